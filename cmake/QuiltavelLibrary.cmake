@@ -1,0 +1,36 @@
+# quiltavel_add_library(<area> [DEPS <targets>...] [TEST_DEPS <targets>...])
+#
+# Every library folder is globbed: each *.cpp that is not *_test.cpp builds the
+# library quiltavel_<area>; each *_test.cpp builds the test executable
+# quiltavel_<area>_tests, registered with CTest. Adding a file never needs an
+# edit here.
+function(quiltavel_add_library area)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  set(target quiltavel_${area})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
+  set(sources "")
+  set(tests "")
+  foreach(file IN LISTS all_sources)
+    if(file MATCHES "_test\\.cpp$")
+      list(APPEND tests ${file})
+    elseif(NOT file MATCHES "/testdata/")
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
+
+  add_library(${target} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/libs)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+  if(QUILTAVEL_BUILD_TESTS AND tests)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS}
+                          GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      QUILTAVEL_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${area})
+  endif()
+endfunction()
