@@ -1,0 +1,104 @@
+#pragma once
+
+// Character formatting: every field optional, an absent field inheriting from the
+// layer below. Records are plain owned values; copies are deep.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "doc/border.hpp"
+#include "doc/color.hpp"
+#include "doc/prop_change.hpp"
+#include "doc/prop_values.hpp"
+#include "doc/text_effects.hpp"
+
+namespace quiltavel::doc {
+
+enum class VertAlign : std::uint8_t {
+    Baseline,
+    Superscript,
+    Subscript,
+};
+
+// Combined characters and vertical text inside a horizontal line.
+struct EastAsianLayout {
+    std::optional<std::int32_t> id;
+    std::optional<bool> combine;
+    std::optional<CombineBrackets> combine_brackets;
+    std::optional<bool> vert;
+    std::optional<bool> vert_compress;
+
+    bool operator==(const EastAsianLayout&) const = default;
+};
+
+struct CharProps {
+    std::optional<std::string> style;
+    std::optional<std::string> font;
+    std::optional<std::string> sym_font;
+    std::optional<float> size;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<Underline> underline;
+    std::optional<Rgb> underline_color;
+    std::optional<bool> strike;
+    std::optional<bool> double_strike;
+    std::optional<Color> color;
+    std::optional<Highlight> highlight;
+    std::optional<Rgb> shading;
+    std::optional<Border> border;
+    std::optional<VertAlign> vert_align;
+    std::optional<bool> caps;
+    std::optional<bool> small_caps;
+    std::optional<bool> hidden;
+    std::optional<float> spacing;
+    std::optional<float> scale;
+    std::optional<float> position;
+    std::optional<float> kern;
+    std::optional<Ligatures> ligatures;
+    std::optional<bool> outline;
+    std::optional<bool> shadow;
+    std::optional<bool> emboss;
+    std::optional<bool> engrave;
+    std::optional<TextEffects> text_effects;
+    std::optional<std::string> lang;
+    std::optional<bool> no_proof;
+    std::optional<bool> rtl;
+    std::optional<bool> cs;
+    std::optional<std::string> font_cs;
+    std::optional<std::string> font_ea;
+    std::optional<float> size_cs;
+    std::optional<bool> bold_cs;
+    std::optional<bool> italic_cs;
+    std::optional<std::string> lang_bidi;
+    std::optional<EastAsianLayout> east_asian_layout;
+    std::optional<std::string> link;
+    std::optional<std::uint32_t> ins;
+    std::optional<std::uint32_t> del;
+    Boxed<PropChange<CharProps>> fmt_change;
+
+    // True when no field is present (a present false flag or empty effects count).
+    bool is_empty() const;
+
+    // Lays `source` over this record: present fields replace ours whole, except text
+    // effects, which merge part by part. Absent fields never clear anything.
+    void overlay(const CharProps& source);
+    // This record with `source` laid over it.
+    CharProps overlaid(const CharProps& source) const;
+
+    // Drops every compared field that equals the same field of `base`; font_ea,
+    // text_effects and fmt_change are always kept.
+    CharProps without_matching(const CharProps& base) const;
+    // A copy without link, ins, del and fmt_change.
+    CharProps clone_without_revisions() const;
+    // A copy without sym_font.
+    CharProps without_sym_font() const;
+    // Only sym_font, link, ins, del and fmt_change kept; every other field absent.
+    CharProps reset_keeping_links() const;
+    // A copy without link and, when a link was present, without a "Hyperlink" style.
+    CharProps without_hyperlink() const;
+
+    friend bool operator==(const CharProps&, const CharProps&) = default;
+};
+
+}  // namespace quiltavel::doc

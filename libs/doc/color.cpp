@@ -1,0 +1,103 @@
+#include "doc/color.hpp"
+
+#include <array>
+#include <utility>
+
+#include "base/utf8.hpp"
+
+namespace quiltavel::doc {
+namespace {
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// Removes characters with the Unicode White_Space property from both ends.
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!is_white_space(base::decode_utf8(text, next))) break;
+        begin = next;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = base::prev_char_boundary(text, end);
+        std::size_t pos = start;
+        if (!is_white_space(base::decode_utf8(text, pos)) || pos != end) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ascii_ci(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Rgb::to_hex() const {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(6);
+    for (std::uint8_t v : {r, g, b}) {
+        out.push_back(kDigits[v >> 4]);
+        out.push_back(kDigits[v & 0x0F]);
+    }
+    return out;
+}
+
+std::optional<Rgb> parse_hex_color(std::string_view text) {
+    std::string_view rest = trim_white_space(text);
+    while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
+    if (rest.size() != 6) return std::nullopt;
+    std::array<std::uint8_t, 3> parts{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        int hi = hex_digit(rest[2 * i]);
+        int lo = hex_digit(rest[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        parts[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Rgb{parts[0], parts[1], parts[2]};
+}
+
+std::optional<Color> parse_color(std::string_view text) {
+    if (equals_ascii_ci(text, "auto") || equals_ascii_ci(text, "automatic")) return Color{Color::Auto{}};
+    if (auto rgb = parse_hex_color(text)) return Color{*rgb};
+    return std::nullopt;
+}
+
+Highlight parse_highlight(std::string_view name) {
+    static constexpr std::pair<std::string_view, Highlight> kNames[] = {
+        {"none", Highlight::None},          {"yellow", Highlight::Yellow},
+        {"green", Highlight::BrightGreen},  {"cyan", Highlight::Turquoise},
+        {"magenta", Highlight::Pink},       {"blue", Highlight::Blue},
+        {"red", Highlight::Red},            {"darkBlue", Highlight::DarkBlue},
+        {"darkCyan", Highlight::Teal},      {"darkGreen", Highlight::Green},
+        {"darkMagenta", Highlight::Violet}, {"darkRed", Highlight::DarkRed},
+        {"darkYellow", Highlight::DarkYellow}, {"darkGray", Highlight::Gray50},
+        {"lightGray", Highlight::Gray25},   {"black", Highlight::Black},
+        {"white", Highlight::White},
+    };
+    for (const auto& [text, value] : kNames) {
+        if (text == name) return value;
+    }
+    return Highlight::None;
+}
+
+}  // namespace quiltavel::doc

@@ -1,0 +1,55 @@
+#include "doc/position.hpp"
+
+#include <fmt/format.h>
+
+namespace quiltavel::doc {
+
+std::string StoryRef::debug_text() const {
+    if (is_body()) return "Body";
+    return fmt::format("Part({})", id);
+}
+
+std::string path_display(const BlockPath& path) {
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0) out.push_back('/');
+        out += std::to_string(path[i]);
+    }
+    return out;
+}
+
+BlockPath block_path_single(std::uint32_t block) { return BlockPath{block}; }
+
+std::optional<CellOfPath> cell_of_path(const BlockPath& path) {
+    if (path.size() <= 3) return std::nullopt;
+    const std::size_t n = path.size();
+    CellOfPath out;
+    out.table.assign(path.begin(), path.end() - 3);
+    out.row = path[n - 3];
+    out.cell = path[n - 2];
+    return out;
+}
+
+BlockPath with_last_index(const BlockPath& path, std::uint32_t index) {
+    BlockPath out = path;
+    if (!out.empty()) out.back() = index;
+    return out;
+}
+
+Pos Pos::in_body(std::uint32_t block, std::uint64_t off) {
+    return Pos{StoryRef::body(), block_path_single(block), off};
+}
+
+std::string EditError::message() const {
+    struct Visitor {
+        std::string operator()(const NotCharBoundary& e) const {
+            return fmt::format("offset {} is not a character boundary in the paragraph", e.offset);
+        }
+        std::string operator()(const NoParagraph& e) const { return fmt::format("no paragraph at {}", e.path); }
+        std::string operator()(const NoStory& e) const { return fmt::format("no story {}", e.story.debug_text()); }
+        std::string operator()(const Message& e) const { return e.text; }
+    };
+    return std::visit(Visitor{}, kind);
+}
+
+}  // namespace quiltavel::doc
