@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docx/package/part_map.hpp"
+#include "docx/package/zip_reader.hpp"
+#include "docx/package/zip_writer.hpp"
+#include "docx/test_support/raw_zip.hpp"
+
+namespace quiltavel::docx {
+namespace {
+
+using testing::build_raw_zip;
+using testing::RawEntry;
+using testing::text_bytes;
+
+std::string open_error(const std::vector<std::uint8_t>& zip) {
+  auto opened = open_zip_package(zip);
+  EXPECT_FALSE(opened.has_value());
+  return opened ? std::string() : opened.error().message();
+}
+
+RawEntry entry(std::string name, std::string_view text = "x") { return RawEntry{std::move(name), text_bytes(text)}; }
+
+std::uint16_t u16(const PartBytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+std::uint32_t u32(const PartBytes& b, std::size_t at) {
+  return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
+}
+
+TEST(ZipParts, RoundTripsThroughTheReaderInListOrder) {
+  const WrittenParts parts{{"[Content_Types].xml", text_bytes("<Types/>")},
+                           {"word/document.xml", text_bytes(std::string(5000, 'a'))},
+                           {"word/media/image1.PNG", text_bytes("png-bytes")},
+                           {"_rels/.rels", text_bytes("<Relationships/>")}};
+  auto zip = zip_parts(parts);
+  ASSERT_TRUE(zip);
+  // The first entry's local header carries the first part's name.
+  EXPECT_EQ(std::string(zip->begin() + 30, zip->begin() + 30 + 19), "[Content_Types].xml");
+  auto opened = open_zip_package(*zip);
+  ASSERT_TRUE(opened) << opened.error().message();
+  ASSERT_EQ(opened->size(), 4u);
+  for (const WrittenPart& p : parts) EXPECT_EQ(*opened->at(p.name), p.bytes) << p.name;
+  EXPECT_EQ(*zip_parts(parts), *zip);  // same bytes on every save
+}
+
+TEST(ZipParts, EmptyListIsTheEndRecordAlone) {
+  auto zip = zip_parts({});
+  ASSERT_TRUE(zip);
+  ASSERT_EQ(zip->size(), 22u);
+  EXPECT_EQ(u32(*zip, 0), 0x06054b50u);
+  auto opened = open_zip_package(*zip);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->empty());
+}
+
+TEST(ZipParts, MethodFollowsTheNameEnding) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a.png", true},   {"b.JPG", true},  {"c.jpeg", true}, {"d.GiF", true},  {"e.webp", true},
+      {".png", true},    {"f.jpe", false}, {"g.bmp", false}, {"h.emf", false}, {"png", false},
+      {"", false},       {"i.xml", false}, {"j.tiff", false}};
+  for (const auto& [name, stored] : cases) {
+    EXPECT_EQ(stores_entry_uncompressed(name), stored) << name;
+    auto zip = zip_parts({{name, text_bytes("content")}});
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(u16(*zip, 8), stored ? 0 : 8) << name;
+    EXPECT_EQ(u16(*zip, 4), stored ? 10 : 20) << name;
+  }
+}
+
+TEST(ZipParts, FixedHeaderFields) {
+  auto zip = zip_parts({{"word/m\xC3\xA9" "dia.xml", text_bytes("x")}, {"plain.xml", text_bytes("y")}});
+  ASSERT_TRUE(zip);
+  EXPECT_EQ(u16(*zip, 6), 0x0800);  // UTF-8 name flag
+  EXPECT_EQ(u16(*zip, 10), 0x0000);  // time
+  EXPECT_EQ(u16(*zip, 12), 0x0021);  // 1980-01-01
+  // Central directory: found from the end record.
+  const std::size_t eocd = zip->size() - 22;
+  const std::size_t cd = u32(*zip, eocd + 16);
+  EXPECT_EQ(u32(*zip, cd), 0x02014b50u);
+  EXPECT_EQ(u16(*zip, cd + 4) >> 8, 0);  // made by MS-DOS
+  EXPECT_EQ(u32(*zip, cd + 38), 0x81A40000u);
+  const std::size_t second = cd + 46 + u16(*zip, cd + 28);
+  EXPECT_EQ(u16(*zip, second + 8), 0);  // ASCII name: no flag
+}
+
+TEST(ZipParts, DuplicateNamesFailCaseTwinsPass) {
+  auto twins = zip_parts({{"a.xml", text_bytes("1")}, {"A.xml", text_bytes("2")}});
+  EXPECT_TRUE(twins.has_value());
+  auto duplicate = zip_parts({{"a.xml", text_bytes("1")}, {"a.xml", text_bytes("2")}});
+  ASSERT_FALSE(duplicate);
+  EXPECT_TRUE(duplicate.error().is<DocxError::Zip>());
+  EXPECT_TRUE(duplicate.error().message().starts_with("not a valid zip package: "));
+}
+
+TEST(OpenZipPackage, EntryCountIsCheckedBeforeReading) {
+  std::vector<RawEntry> entries;
+  for (int i = 0; i < 9'999; ++i) entries.push_back(RawEntry{"d" + std::to_string(i) + "/", {}, false});
+  entries.push_back(entry("word/document.xml"));
+  auto opened = open_zip_package(build_raw_zip(entries));
+  ASSERT_TRUE(opened) << opened.error().message();
+  EXPECT_EQ(opened->size(), 1u);  // directories skipped
+  entries.push_back(RawEntry{"one-more/", {}, false});
+  EXPECT_EQ(open_error(build_raw_zip(entries)), "limit exceeded: 10001 zip entries");
+}
+
+TEST(OpenZipPackage, UnsafeNamesAreRefused) {
+  const std::string unsafe = "limit exceeded: the package contains an unsafe part path or symbolic link";
+  for (const char* name : {"/abs.xml", "word\\doc.xml", "C:doc.xml", "a//b.xml", "a/./b.xml", "a/../b.xml", ".",
+                           "word/.."}) {
+    EXPECT_EQ(open_error(build_raw_zip({entry(name)})), unsafe) << name;
+  }
+  for (const char* name : {"a/.../b.xml", ".hidden", "trailing.", "dir\\"}) {
+    EXPECT_TRUE(open_zip_package(build_raw_zip({entry(name)})).has_value()) << name;
+  }
+  EXPECT_TRUE(open_zip_package(build_raw_zip({entry(std::string(4096, 'n'))})).has_value());
+  EXPECT_EQ(open_error(build_raw_zip({entry(std::string(4097, 'n'))})), unsafe);
+}
+
+TEST(OpenZipPackage, SymbolicLinksFromUnixHostsAreRefused) {
+  RawEntry link = entry("word/document.xml", "/etc/passwd");
+  link.external_attributes = 0120777u << 16;
+  link.host = 3;
+  EXPECT_EQ(open_error(build_raw_zip({link})),
+            "limit exceeded: the package contains an unsafe part path or symbolic link");
+  link.host = 0;  // the same bits from MS-DOS mean nothing
+  EXPECT_TRUE(open_zip_package(build_raw_zip({link})).has_value());
+  link.host = 3;
+  link.external_attributes = 0100644u << 16;
+  EXPECT_TRUE(open_zip_package(build_raw_zip({link})).has_value());
+}
+
+TEST(OpenZipPackage, CaseTwinsAreAmbiguous) {
+  EXPECT_EQ(open_error(build_raw_zip({entry("word/document.xml"), entry("WORD/Document.xml")})),
+            "limit exceeded: the package contains duplicate or ambiguous part names");
+  EXPECT_EQ(open_error(build_raw_zip({entry("a.xml"), entry("a.xml")})),
+            "limit exceeded: the package contains duplicate or ambiguous part names");
+  auto non_ascii = open_zip_package(build_raw_zip({entry("\xC3\xA9.xml"), entry("\xC3\x89.xml")}));
+  ASSERT_TRUE(non_ascii);
+  EXPECT_EQ(non_ascii->size(), 2u);
+}
+
+TEST(OpenZipPackage, MacroProjectsAreRefused) {
+  const std::string long_text =
+      "limit exceeded: macro-containing documents are disabled in Quiltavel Local; the original file was not changed";
+  EXPECT_EQ(open_error(build_raw_zip({entry("word/vbaProject.bin")})), long_text);
+  EXPECT_EQ(open_error(build_raw_zip({entry("custom/VBAPROJECT.BIN")})), long_text);
+  auto top = open_zip_package(build_raw_zip({entry("vbaProject.bin")}));
+  ASSERT_TRUE(top);
+  auto validated = validate_part_map(*top);
+  ASSERT_FALSE(validated);
+  EXPECT_EQ(validated.error().message(), "limit exceeded: macro-containing documents are disabled in Quiltavel Local");
+}
+
+TEST(OpenZipPackage, DeclaredAndInflatedSizesAreBounded) {
+  const std::vector<std::uint8_t> exact(kMaxPartBytes, 0);
+  EXPECT_TRUE(open_zip_package(build_raw_zip({RawEntry{"big.bin", exact}})).has_value());
+
+  RawEntry overdeclared = entry("big.bin");
+  overdeclared.declared_size = kMaxPartBytes + 1;
+  EXPECT_EQ(open_error(build_raw_zip({overdeclared})), "limit exceeded: part big.bin declares 67108865 bytes");
+
+  // Understated size: the reader stops while inflating.
+  RawEntry bomb{"bomb.bin", std::vector<std::uint8_t>(kMaxPartBytes + 1, 0)};
+  bomb.declared_size = 10;
+  EXPECT_EQ(open_error(build_raw_zip({bomb})), "limit exceeded: part bomb.bin decompresses past the size limit");
+}
+
+TEST(OpenZipPackage, PackageBudgetIsShared) {
+  const std::vector<std::uint8_t> part(kMaxPartBytes, 0);
+  const auto compressed = testing::raw_deflate(part);
+  std::vector<RawEntry> entries;
+  for (int i = 0; i < 4; ++i) {
+    RawEntry e{"p" + std::to_string(i), part};
+    e.raw_compressed = compressed;
+    entries.push_back(std::move(e));
+  }
+  entries.push_back(RawEntry{"empty", {}});
+  EXPECT_TRUE(open_zip_package(build_raw_zip(entries)).has_value());
+  entries.push_back(entry("one", "1"));
+  EXPECT_EQ(open_error(build_raw_zip(entries)), "limit exceeded: part one decompresses past the size limit");
+}
+
+TEST(OpenZipPackage, DamagedArchives) {
+  auto not_zip = open_zip_package(text_bytes("plain text, not an archive at all"));
+  ASSERT_FALSE(not_zip);
+  EXPECT_TRUE(not_zip.error().is<DocxError::Zip>());
+
+  auto zip = build_raw_zip({entry("word/document.xml", std::string(1000, 'q'))});
+  auto truncated = zip;
+  truncated.resize(truncated.size() / 2);
+  EXPECT_TRUE(open_error(truncated).starts_with("not a valid zip package: "));
+
+  auto corrupt = zip;
+  corrupt[30 + 17 + 3] ^= 0x55;  // inside the deflated data
+  const std::string message = open_error(corrupt);
+  EXPECT_TRUE(message.starts_with("not a valid zip package: unreadable package ")) << message;
+}
+
+TEST(PartMap, FindIgnoresSlashesThenCase) {
+  PartMap parts;
+  parts["word/document.xml"] = make_shared_bytes("doc");
+  parts["word/Styles.xml"] = make_shared_bytes("styles");
+  EXPECT_EQ(find_part(parts, "//word/document.xml"), parts["word/document.xml"]);
+  EXPECT_EQ(find_part(parts, "WORD/STYLES.XML"), parts["word/Styles.xml"]);
+  EXPECT_EQ(find_part(parts, "word/missing.xml"), nullptr);
+  EXPECT_EQ(find_part(parts, "word/document.xm"), nullptr);
+  auto parsed = parse_part_xml(parts, "word/document.xml");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_FALSE(parsed->has_value());  // "doc" has no root element
+  EXPECT_FALSE(parse_part_xml(parts, "absent.xml").has_value());
+}
+
+TEST(PartMap, Validation) {
+  PartMap ok;
+  ok["word/document.xml"] = make_shared_bytes("x");
+  EXPECT_TRUE(validate_part_map(ok).has_value());
+
+  PartMap twins = ok;
+  twins["Word/Document.xml"] = make_shared_bytes("y");
+  EXPECT_EQ(validate_part_map(twins).error().message(), "limit exceeded: unsafe or ambiguous package part name");
+
+  PartMap unsafe;
+  unsafe["a/../b"] = make_shared_bytes("y");
+  EXPECT_EQ(validate_part_map(unsafe).error().message(), "limit exceeded: unsafe or ambiguous package part name");
+
+  PartMap many;
+  for (int i = 0; i <= 10'000; ++i) many["p" + std::to_string(i)] = make_shared_bytes("");
+  EXPECT_EQ(validate_part_map(many).error().message(), "limit exceeded: too many package parts");
+
+  PartMap big;
+  big["big"] = make_shared_bytes(PartBytes(kMaxPartBytes + 1));
+  EXPECT_EQ(validate_part_map(big).error().message(), "limit exceeded: package data exceeds the local size budget");
+}
+
+}  // namespace
+}  // namespace quiltavel::docx

@@ -1,0 +1,167 @@
+#include "docx/package/zip_reader.hpp"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "docx/text_util.hpp"
+
+namespace quiltavel::docx {
+
+namespace {
+
+constexpr std::size_t kEocdSize = 22;
+constexpr std::size_t kMaxCommentBytes = 65'535;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EocdSize = 56;
+constexpr std::size_t kReadChunk = 65'536;
+
+std::uint16_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(u16_at(b, at)) | static_cast<std::uint32_t>(u16_at(b, at + 2)) << 16;
+}
+std::uint64_t u64_at(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint64_t>(u32_at(b, at)) | static_cast<std::uint64_t>(u32_at(b, at + 4)) << 32;
+}
+bool signature_at(std::span<const std::uint8_t> b, std::size_t at, std::uint32_t sig) {
+  return at + 4 <= b.size() && u32_at(b, at) == sig;
+}
+
+// Entry counts of a zip64 end record at `at`, when one is there.
+std::optional<std::uint64_t> zip64_count_at(std::span<const std::uint8_t> b, std::uint64_t at) {
+  if (at > b.size() || b.size() - at < kZip64EocdSize || !signature_at(b, at, 0x06064b50)) return std::nullopt;
+  return std::max(u64_at(b, at + 24), u64_at(b, at + 32));
+}
+
+struct ZipArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipArchiveCloser>;
+using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+bool is_symbolic_link(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t opsys = ZIP_OPSYS_DOS;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  if (attributes == 0 || opsys == ZIP_OPSYS_DOS) return false;
+  return ((attributes >> 16) & 0170000u) == 0120000u;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint8_t> b) {
+  if (b.size() < kEocdSize) return std::nullopt;
+  std::optional<std::uint64_t> largest;
+  const std::size_t last = b.size() - kEocdSize;
+  const std::size_t first = last > kMaxCommentBytes ? last - kMaxCommentBytes : 0;
+  for (std::size_t at = last + 1; at-- > first;) {
+    if (!signature_at(b, at, 0x06054b50)) continue;
+    std::uint64_t count = std::max(u16_at(b, at + 8), u16_at(b, at + 10));
+    if (at >= kZip64LocatorSize && signature_at(b, at - kZip64LocatorSize, 0x07064b50)) {
+      if (auto c = zip64_count_at(b, u64_at(b, at - kZip64LocatorSize + 8))) count = std::max(count, *c);
+      if (at >= kZip64LocatorSize + kZip64EocdSize) {
+        if (auto c = zip64_count_at(b, at - kZip64LocatorSize - kZip64EocdSize)) count = std::max(count, *c);
+      }
+    }
+    largest = std::max(largest.value_or(0), count);
+  }
+  return largest;
+}
+
+std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t> bytes) {
+  auto too_many = [](std::uint64_t count) { return std::unexpected(limit_error(fmt::format("{} zip entries", count))); };
+  // The count is checked before the archive's directory is loaded.
+  if (auto announced = announced_zip_entry_count(bytes); announced && *announced > kMaxPackageEntries) {
+    return too_many(*announced);
+  }
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) {
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return std::unexpected(zip_error(std::move(text)));
+  }
+  ZipArchive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+  if (!archive) {
+    zip_source_free(source);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return std::unexpected(zip_error(std::move(text)));
+  }
+  zip_error_fini(&error);
+
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  if (entries < 0) return std::unexpected(zip_error(zip_strerror(archive.get())));
+  if (static_cast<std::uint64_t>(entries) > kMaxPackageEntries) return too_many(static_cast<std::uint64_t>(entries));
+
+  PartMap parts;
+  std::set<std::string, std::less<>> lowered;
+  std::uint64_t total = 0;
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    ZipFile file(zip_fopen_index(archive.get(), index, 0));
+    const char* raw_name = file ? zip_get_name(archive.get(), index, ZIP_FL_ENC_STRICT) : nullptr;
+    if (!file || !raw_name) {
+      return std::unexpected(zip_error(fmt::format("unreadable package entry {}: {}", i, zip_strerror(archive.get()))));
+    }
+    const std::string name = raw_name;
+    if (name.ends_with('/') || name.ends_with('\\')) continue;  // a directory entry
+    if (is_unsafe_part_name(name) || is_symbolic_link(archive.get(), index)) {
+      return std::unexpected(limit_error("the package contains an unsafe part path or symbolic link"));
+    }
+    if (!lowered.insert(ascii_lower(name)).second) {
+      return std::unexpected(limit_error("the package contains duplicate or ambiguous part names"));
+    }
+    if (is_zip_macro_part(name)) {
+      return std::unexpected(limit_error(
+          "macro-containing documents are disabled in Quiltavel Local; the original file was not changed"));
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::uint64_t declared = 0;
+    if (zip_stat_index(archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) declared = stat.size;
+    if (declared > kMaxPartBytes) {
+      return std::unexpected(limit_error(fmt::format("part {} declares {} bytes", name, declared)));
+    }
+    const std::uint64_t budget_left = total > kPackageBudgetBytes ? 0 : kPackageBudgetBytes - total;
+    const std::uint64_t limit = std::min(kMaxPartBytes, budget_left);
+
+    // Inflate at most limit + 1 bytes, whatever the entry declares.
+    PartBytes data;
+    data.reserve(static_cast<std::size_t>(std::min(declared, kInitialPartBufferBytes)));
+    while (data.size() <= limit) {
+      const std::uint64_t want = std::min<std::uint64_t>(kReadChunk, limit + 1 - data.size());
+      const std::size_t old_size = data.size();
+      data.resize(old_size + static_cast<std::size_t>(want));
+      const zip_int64_t got = zip_fread(file.get(), data.data() + old_size, want);
+      if (got < 0) {
+        return std::unexpected(
+            zip_error(fmt::format("unreadable package part {}: {}", name, zip_file_strerror(file.get()))));
+      }
+      data.resize(old_size + static_cast<std::size_t>(got));
+      if (got == 0) break;
+    }
+    if (data.size() > limit) {
+      return std::unexpected(limit_error(fmt::format("part {} decompresses past the size limit", name)));
+    }
+    const std::uint64_t size = data.size();
+    total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
+    data.shrink_to_fit();
+    parts.insert_or_assign(name, make_shared_bytes(std::move(data)));
+  }
+  return parts;
+}
+
+}  // namespace quiltavel::docx

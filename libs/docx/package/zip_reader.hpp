@@ -1,0 +1,28 @@
+#pragma once
+
+// open_zip_package: a zip package held in memory to a PartMap, under the
+// package limits. Nothing partial is ever returned.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+
+#include "docx/docx_error.hpp"
+#include "docx/package/part_map.hpp"
+
+namespace quiltavel::docx {
+
+// Errors: DocxError::Zip for an unreadable archive or entry, DocxError::Limit
+// for every package limit. The bytes are only read.
+std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t> bytes);
+inline std::expected<PartMap, DocxError> read_zip_package(std::span<const std::uint8_t> bytes) {
+  return open_zip_package(bytes);
+}
+
+// The largest entry count that any end-of-central-directory record in the
+// archive's tail announces (zip64 records included), read before the directory
+// is loaded; none when there is no such record.
+std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint8_t> bytes);
+
+}  // namespace quiltavel::docx

@@ -1,0 +1,43 @@
+#pragma once
+
+// Small text helpers shared by the package layer.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiltavel::docx {
+
+// The text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+inline std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
+  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// None when the bytes are well-formed UTF-8, else a description of the first fault.
+std::optional<std::string> utf8_fault(std::string_view bytes);
+
+// Unicode White_Space.
+bool is_unicode_white_space(char32_t c);
+
+// The text without leading and trailing Unicode White_Space.
+std::string_view trim_unicode_white_space(std::string_view text);
+
+// Splits at Unicode White_Space, dropping empty pieces.
+std::vector<std::string_view> split_unicode_white_space(std::string_view text);
+
+// ASCII letters A-Z lowered, every other byte kept.
+std::string ascii_lower(std::string_view text);
+bool ascii_iequals(std::string_view a, std::string_view b);
+
+// Splits at every `sep`, keeping empty pieces.
+std::vector<std::string_view> split_all(std::string_view text, char sep);
+
+// Lines split at line feeds; a carriage return before the line feed is dropped;
+// a trailing line feed makes no extra empty line. At most `max_lines` lines.
+std::vector<std::string_view> split_lines(std::string_view text, std::size_t max_lines = SIZE_MAX);
+
+}  // namespace quiltavel::docx

@@ -1,0 +1,309 @@
+#include "docx/xml/xml_parser.hpp"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/utf8.hpp"
+#include "docx/text_util.hpp"
+#include "docx/xml/xml_tokenizer.hpp"
+
+namespace quiltavel::docx {
+
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::size_t kMaxRequiresTokens = 64;
+constexpr std::size_t kMaxRequiresTokenBytes = 128;
+
+// UTF-16 (after its byte-order mark) to UTF-8; a trailing odd byte is ignored
+// and unpaired surrogates become U+FFFD.
+std::string decode_utf16(std::string_view bytes, bool little_endian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t units = bytes.size() / 2;
+  auto unit_at = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]);
+    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return little_endian ? (char32_t(b) << 8 | a) : (char32_t(a) << 8 | b);
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    const char32_t u = unit_at(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      const char32_t low = unit_at(i + 1);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        base::append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    base::append_utf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : u);
+  }
+  return out;
+}
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Namespace bindings in scope: prefix -> stack of namespaces (empty = unbound).
+class NamespaceScope {
+ public:
+  void declare(std::string_view prefix, std::string uri) {
+    auto it = bindings_.find(prefix);
+    if (it == bindings_.end()) it = bindings_.emplace(std::string(prefix), std::vector<std::string>{}).first;
+    it->second.push_back(std::move(uri));
+    declared_.push_back(&it->second);
+  }
+  void open_level() { level_starts_.push_back(declared_.size()); }
+  void close_level() {
+    if (level_starts_.empty()) return;
+    const std::size_t start = level_starts_.back();
+    level_starts_.pop_back();
+    while (declared_.size() > start) {
+      if (!declared_.back()->empty()) declared_.back()->pop_back();
+      declared_.pop_back();
+    }
+  }
+  // The bound namespace, or none.
+  std::optional<std::string_view> resolve(std::string_view prefix) const {
+    if (auto it = bindings_.find(prefix); it != bindings_.end() && !it->second.empty()) {
+      if (it->second.back().empty()) return std::nullopt;
+      return std::string_view(it->second.back());
+    }
+    if (prefix == "xml") return kXmlNamespace;
+    return std::nullopt;
+  }
+
+ private:
+  // Node-based map: the stacks do not move when other prefixes are added.
+  std::unordered_map<std::string, std::vector<std::string>, StringHash, std::equal_to<>> bindings_;
+  std::vector<std::vector<std::string>*> declared_;
+  std::vector<std::size_t> level_starts_;
+};
+
+class PartParser {
+ public:
+  explicit PartParser(std::span<const NamespacePrefix> extra) : extra_(extra) {}
+
+  std::expected<XmlElement, DocxError> run(std::string_view text) {
+    XmlTokenizer tokenizer(text);
+    while (true) {
+      auto next = tokenizer.next();
+      if (!next) return std::unexpected(xml_error(std::move(next.error())));
+      const XmlEvent& event = **next;
+      if (event.kind == XmlEventKind::Eof) break;
+      if (auto failed = handle(event); failed) return std::unexpected(std::move(*failed));
+      if (root_ && open_.empty()) break;  // nothing after the root is read
+    }
+    while (!open_.empty()) close_innermost();
+    if (!root_) return std::unexpected(xml_error("no root element"));
+    return std::move(*root_);
+  }
+
+ private:
+  std::optional<DocxError> handle(const XmlEvent& event) {
+    switch (event.kind) {
+      case XmlEventKind::Start:
+      case XmlEventKind::Empty: {
+        if (++element_count_ > kMaxXmlElements) return limit_error("too many XML elements");
+        if (event.kind == XmlEventKind::Start && open_.size() >= kMaxOpenXmlElements) {
+          return limit_error("XML nesting too deep");
+        }
+        scope_.open_level();
+        XmlElement element = build_element(event);
+        if (event.kind == XmlEventKind::Start) {
+          open_.push_back(std::move(element));
+        } else {
+          scope_.close_level();
+          append_closed(std::move(element));
+        }
+        return std::nullopt;
+      }
+      case XmlEventKind::End:
+        if (!open_.empty()) close_innermost();
+        return std::nullopt;
+      case XmlEventKind::Text:
+        if (open_.empty()) return std::nullopt;
+        if (auto fault = utf8_fault(event.text)) {
+          return xml_error("cannot decode input using UTF-8: " + *fault);
+        }
+        open_.back().push_text(event.text);
+        return std::nullopt;
+      case XmlEventKind::CData:
+        if (open_.empty()) return std::nullopt;
+        open_.back().push_text(utf8_lossy(event.text));
+        return std::nullopt;
+      case XmlEventKind::Reference: {
+        if (open_.empty()) return std::nullopt;
+        if (auto fault = utf8_fault(event.text)) {
+          return xml_error("cannot decode input using UTF-8: " + *fault);
+        }
+        if (auto c = resolve_xml_reference(event.text)) {
+          std::string encoded;
+          base::append_utf8(encoded, *c);
+          open_.back().push_text(encoded);
+        }
+        return std::nullopt;
+      }
+      default:
+        return std::nullopt;  // comments, declarations, instructions, document types
+    }
+  }
+
+  void append_closed(XmlElement element) {
+    if (!open_.empty()) {
+      open_.back().children.push_back(XmlNode{std::move(element)});
+    } else if (!root_) {
+      root_ = std::move(element);
+    }
+  }
+
+  void close_innermost() {
+    XmlElement element = std::move(open_.back());
+    open_.pop_back();
+    scope_.close_level();
+    append_closed(std::move(element));
+  }
+
+  // "prefix:local" after normalisation, or the bare local part when unbound.
+  std::string qualified(std::string_view raw, bool use_default) const {
+    const std::size_t colon = raw.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+    std::optional<std::string_view> uri;
+    if (colon != std::string_view::npos || use_default) uri = scope_.resolve(prefix);
+    std::string name;
+    if (uri) {
+      name = prefix_for_namespace(*uri, extra_);
+      name += ':';
+    }
+    name += utf8_lossy(local);
+    return name;
+  }
+
+  std::string attribute_value(std::string_view raw) const {
+    if (auto normalized = normalize_attribute_value(raw)) return utf8_lossy(*normalized);
+    return utf8_lossy(raw);
+  }
+
+  std::string requirement_prefixes(std::string_view value) const {
+    const std::vector<std::string_view> tokens = split_unicode_white_space(value);
+    if (tokens.size() > kMaxRequiresTokens) return "?";
+    for (std::string_view token : tokens) {
+      if (token.size() > kMaxRequiresTokenBytes) return "?";
+    }
+    std::string out;
+    for (std::string_view token : tokens) {
+      const std::size_t colon = token.find(':');
+      const std::string_view prefix = colon == std::string_view::npos ? token : token.substr(0, colon);
+      if (!out.empty()) out += ' ';
+      const std::optional<std::string_view> uri = prefix.empty() ? std::nullopt : scope_.resolve(prefix);
+      out += uri ? requirement_prefix(*uri) : std::string_view("?");
+    }
+    return out;
+  }
+
+  XmlElement build_element(const XmlEvent& event) {
+    // Declarations first: they apply to the element's own name and attributes.
+    for (const XmlRawAttr& raw : event.attrs) {
+      if (raw.malformed) continue;
+      if (raw.name == "xmlns") {
+        scope_.declare("", attribute_value(raw.value));
+      } else if (raw.name.starts_with("xmlns:")) {
+        scope_.declare(raw.name.substr(6), attribute_value(raw.value));
+      }
+    }
+    XmlElement element;
+    element.name = qualified(event.text, true);
+    const bool is_choice = element.name == "mc:Choice";
+    element.attrs.reserve(event.attrs.size());
+    for (const XmlRawAttr& raw : event.attrs) {
+      if (raw.malformed || raw.name == "xmlns" || raw.name.starts_with("xmlns:")) continue;
+      XmlAttr attr{qualified(raw.name, false), attribute_value(raw.value)};
+      if (is_choice && attr.name == "Requires") attr.value = requirement_prefixes(attr.value);
+      element.attrs.push_back(std::move(attr));
+    }
+    return element;
+  }
+
+  std::span<const NamespacePrefix> extra_;
+  NamespaceScope scope_;
+  std::vector<XmlElement> open_;
+  std::optional<XmlElement> root_;
+  std::size_t element_count_ = 0;
+};
+
+}  // namespace
+
+std::optional<char32_t> resolve_xml_reference(std::string_view body) {
+  if (body == "lt") return U'<';
+  if (body == "gt") return U'>';
+  if (body == "amp") return U'&';
+  if (body == "apos") return U'\'';
+  if (body == "quot") return U'"';
+  if (body.size() < 2 || body[0] != '#') return std::nullopt;
+  std::string_view digits = body.substr(1);
+  int base = 10;
+  if (digits[0] == 'x') {
+    base = 16;
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return std::nullopt;
+    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    if (value > 0x10FFFF) return std::nullopt;
+  }
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return static_cast<char32_t>(value);
+}
+
+std::optional<std::string> normalize_attribute_value(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\r') {
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      out += ' ';
+    } else if (c == '\n' || c == '\t') {
+      out += ' ';
+    } else if (c == '&') {
+      const std::size_t end = raw.find(';', i + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      const auto resolved = resolve_xml_reference(raw.substr(i + 1, end - i - 1));
+      if (!resolved) return std::nullopt;
+      base::append_utf8(out, *resolved);
+      i = end;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes, std::span<const NamespacePrefix> extra) {
+  std::string decoded;
+  std::string_view text = bytes;
+  if (bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+    decoded = decode_utf16(bytes.substr(2), bytes[0] == '\xFF');
+    text = decoded;
+  } else if (bytes.size() >= 3 && bytes.starts_with("\xEF\xBB\xBF")) {
+    text = bytes.substr(3);
+  }
+  return PartParser(extra).run(text);
+}
+
+std::expected<XmlElement, DocxError> parse_xml_part(std::span<const std::uint8_t> bytes,
+                                                    std::span<const NamespacePrefix> extra) {
+  return parse_xml_part(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), extra);
+}
+
+}  // namespace quiltavel::docx

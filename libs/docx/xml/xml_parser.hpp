@@ -1,0 +1,38 @@
+#pragma once
+
+// parse_xml_part: one XML part to one element tree, with namespace prefixes
+// normalised through the fixed tables, UTF-16 input accepted, soft faults
+// repaired, and the work of a hostile part bounded.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string_view>
+
+#include "docx/docx_error.hpp"
+#include "docx/xml/xml_element.hpp"
+#include "docx/xml/xml_namespaces.hpp"
+
+namespace quiltavel::docx {
+
+inline constexpr std::size_t kMaxXmlElements = 1'000'000;
+inline constexpr std::size_t kMaxOpenXmlElements = 256;
+
+// Errors: DocxError::Xml (syntax, encoding, no root) or DocxError::Limit
+// ("too many XML elements", "XML nesting too deep"). `extra` pairs are
+// consulted before the fixed namespace tables.
+std::expected<XmlElement, DocxError> parse_xml_part(std::span<const std::uint8_t> bytes,
+                                                    std::span<const NamespacePrefix> extra = {});
+std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes,
+                                                    std::span<const NamespacePrefix> extra = {});
+
+// The character a reference body ("#65", "#x41", "amp") stands for, or none
+// when it names nothing valid.
+std::optional<char32_t> resolve_xml_reference(std::string_view body);
+
+// An attribute value normalised as XML 1.0 prescribes for CDATA attributes,
+// or none when a reference in it cannot be resolved.
+std::optional<std::string> normalize_attribute_value(std::string_view raw);
+
+}  // namespace quiltavel::docx

@@ -1,0 +1,216 @@
+#include "docx/xml/xml_parser.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docx/xml/xml_writer.hpp"
+
+namespace quiltavel::docx {
+namespace {
+
+constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr std::string_view kWStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+XmlElement parse_ok(std::string_view text) {
+  auto parsed = parse_xml_part(text);
+  EXPECT_TRUE(parsed.has_value()) << (parsed ? "" : parsed.error().message());
+  return parsed ? std::move(*parsed) : XmlElement{};
+}
+
+std::string parse_error(std::string_view text) {
+  auto parsed = parse_xml_part(text);
+  EXPECT_FALSE(parsed.has_value());
+  return parsed ? std::string() : parsed.error().message();
+}
+
+std::string utf16(std::string_view ascii, bool little_endian) {
+  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) {
+    if (little_endian) {
+      out += c;
+      out += '\0';
+    } else {
+      out += '\0';
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST(XmlParser, EncodingsGiveTheSameTree) {
+  const std::string doc = "<w:document xmlns:w=\"" + std::string(kW) + "\"><w:body>x</w:body></w:document>";
+  const XmlElement plain = parse_ok(doc);
+  EXPECT_EQ(plain.name, "w:document");
+  EXPECT_EQ(parse_ok("\xEF\xBB\xBF" + doc), plain);
+  EXPECT_EQ(parse_ok(utf16(doc, true)), plain);
+  EXPECT_EQ(parse_ok(utf16(doc, false)), plain);
+  EXPECT_EQ(parse_ok(utf16(doc, true) + "\x01"), plain);  // odd trailing byte ignored
+}
+
+TEST(XmlParser, PrefixesAreNormalised) {
+  const std::string strict = "<w:p xmlns:w=\"" + std::string(kWStrict) + "\"/>";
+  EXPECT_EQ(parse_ok(strict).name, "w:p");
+  const std::string other_prefix = "<x:p xmlns:x=\"" + std::string(kW) + "\"><x:r/></x:p>";
+  const XmlElement p = parse_ok(other_prefix);
+  EXPECT_EQ(p.name, "w:p");
+  ASSERT_NE(p.child("w:r"), nullptr);
+  EXPECT_EQ(parse_ok("<q:a xmlns:q=\"urn:unknown\"/>").name, "?:a");
+  EXPECT_EQ(parse_ok("<nobody:a/>").name, "a");  // undeclared prefix dropped
+  EXPECT_EQ(parse_ok("<a xmlns=\"urn:unknown\"><b xmlns=\"\"/></a>").children.size(), 1u);
+  EXPECT_EQ(parse_ok("<a xmlns=\"urn:unknown\"><b xmlns=\"\"/></a>").children[0].element()->name, "b");
+}
+
+TEST(XmlParser, ExtraPairsComeFirst) {
+  const NamespacePrefix extra[] = {{"w", "http://schemas.microsoft.com/office/word/2003/wordml"}};
+  auto parsed = parse_xml_part("<x:wordDocument xmlns:x=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>",
+                               extra);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->name, "w:wordDocument");
+}
+
+TEST(XmlParser, AttributesUnprefixedAndDeclarationsDropped) {
+  const std::string doc = "<w:p xmlns:w=\"" + std::string(kW) +
+                          "\" xmlns=\"" + std::string(kW) + "\" val=\"1\" w:rsid=\"2\" xml:space=\"preserve\"/>";
+  const XmlElement p = parse_ok(doc);
+  ASSERT_EQ(p.attrs.size(), 3u);
+  EXPECT_EQ(p.attrs[0].name, "val");  // the default namespace never applies to attributes
+  EXPECT_EQ(p.attrs[1].name, "w:rsid");
+  EXPECT_EQ(p.attrs[2].name, "xml:space");
+  EXPECT_EQ(p.attr("w:val"), "1");
+  EXPECT_EQ(p.attr("val"), "1");
+  EXPECT_EQ(p.attr("w:missing"), std::nullopt);
+}
+
+TEST(XmlParser, MalformedAttributesAreSkippedOneByOne) {
+  const XmlElement e = parse_ok("<a b=\"1\" b=\"2\" c d=e f=\"3\"/>");
+  ASSERT_EQ(e.attrs.size(), 2u);
+  EXPECT_EQ(e.attrs[0], (XmlAttr{"b", "1"}));
+  EXPECT_EQ(e.attrs[1], (XmlAttr{"f", "3"}));
+}
+
+TEST(XmlParser, AttributeValuesAreNormalised) {
+  const XmlElement e = parse_ok("<a v=\"x\ny\r\nz\tq\" r=\"&#10;&amp;&lt;\" u=\"a&nbsp;b\" s=\"&#xD800;\"/>");
+  EXPECT_EQ(e.attr("v"), "x y z q");
+  EXPECT_EQ(e.attr("r"), "\n&<");
+  EXPECT_EQ(e.attr("u"), "a&nbsp;b");  // unknown entity: the raw value stays
+  EXPECT_EQ(e.attr("s"), "&#xD800;");
+}
+
+TEST(XmlParser, AdjacentCharacterDataMergesIntoOneText) {
+  const XmlElement e = parse_ok("<t>one&amp;two<![CDATA[<three>]]>&#65;&nbsp;&#xD800;</t>");
+  ASSERT_EQ(e.children.size(), 1u);
+  EXPECT_EQ(*e.children[0].text(), "one&two<three>A");
+}
+
+TEST(XmlParser, TextKeepsCarriageReturnsAndWhitespace) {
+  const XmlElement body = parse_ok("<body>\r\n  <p/>\r\n  <p/>\n</body>");
+  ASSERT_EQ(body.children.size(), 5u);
+  EXPECT_EQ(*body.children[0].text(), "\r\n  ");
+  EXPECT_EQ(body.children[1].element()->name, "p");
+}
+
+TEST(XmlParser, BareAmpersandStaysText) { EXPECT_EQ(parse_ok("<t>A & B</t>").all_text(), "A & B"); }
+
+TEST(XmlParser, InvalidUtf8InTextFails) {
+  EXPECT_TRUE(parse_error("<t>a\xFF</t>").starts_with("malformed XML: cannot decode input using UTF-8: "));
+  // In CDATA and names it is replaced instead.
+  EXPECT_EQ(parse_ok("<t><![CDATA[a\xFF]]></t>").all_text(), "a\xEF\xBF\xBD");
+  EXPECT_EQ(parse_ok("<t\xFF/>").name, "t\xEF\xBF\xBD");
+}
+
+TEST(XmlParser, RequiresNamesTheNormalisedPrefixes) {
+  const std::string wps = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+  const std::string doc = "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+                          " xmlns:s=\"" + wps + "\" xmlns:u=\"urn:other\" xmlns:a14="
+                          "\"http://schemas.microsoft.com/office/drawing/2010/main\">"
+                          "<mc:Choice Requires=\"s\"/><mc:Choice Requires=\"u\"/><mc:Choice Requires=\"s a14 zz\"/>"
+                          "<mc:Choice Requires=\"\"/><mc:Fallback Requires=\"s\"/></mc:AlternateContent>";
+  const XmlElement alt = parse_ok(doc);
+  ASSERT_EQ(alt.children.size(), 5u);
+  EXPECT_EQ(alt.children[0].element()->attr("Requires"), "wps");
+  EXPECT_EQ(alt.children[1].element()->attr("Requires"), "?");
+  EXPECT_EQ(alt.children[2].element()->attr("Requires"), "wps a14 ?");
+  EXPECT_EQ(alt.children[3].element()->attr("Requires"), "");
+  EXPECT_EQ(alt.children[4].element()->attr("Requires"), "s");  // only mc:Choice is rewritten
+
+  std::string many;
+  for (int i = 0; i < 65; ++i) many += "s ";
+  const std::string doc65 = "<mc:Choice xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+                            " xmlns:s=\"" + wps + "\" Requires=\"" + many + "\"/>";
+  EXPECT_EQ(parse_ok(doc65).attr("Requires"), "?");
+}
+
+TEST(XmlParser, ElementLimit) {
+  auto document = [](std::size_t children) {
+    std::string text = "<r>";
+    for (std::size_t i = 1; i < children; ++i) text += "<a/>";
+    return text + "</r>";
+  };
+  EXPECT_TRUE(parse_xml_part(document(1'000'000)).has_value());
+  EXPECT_EQ(parse_error(document(1'000'001)), "limit exceeded: too many XML elements");
+}
+
+TEST(XmlParser, NestingLimit) {
+  auto nested = [](int depth, std::string_view innermost) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    text += innermost;
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+  };
+  EXPECT_TRUE(parse_xml_part(nested(256, "")).has_value());
+  EXPECT_TRUE(parse_xml_part(nested(256, "<b/>")).has_value());  // an empty tag may sit one deeper
+  EXPECT_EQ(parse_error(nested(257, "")), "limit exceeded: XML nesting too deep");
+}
+
+TEST(XmlParser, RepairsStructure) {
+  EXPECT_EQ(parse_ok("<a><b></c></a>").children[0].element()->name, "b");  // mismatched end closes b
+  const XmlElement unclosed = parse_ok("<a><b>text");
+  EXPECT_EQ(unclosed.child("b")->all_text(), "text");
+  EXPECT_EQ(parse_ok("<a/>garbage <<< &&").name, "a");
+  EXPECT_EQ(parse_ok("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"boom\">]><!--c--><a>&e;</a>").all_text(), "");
+}
+
+TEST(XmlParser, Failures) {
+  EXPECT_EQ(parse_error("<!-- only a comment -->"), "malformed XML: no root element");
+  EXPECT_EQ(parse_error(""), "malformed XML: no root element");
+  EXPECT_TRUE(parse_error("</a>").starts_with("malformed XML: "));
+  EXPECT_TRUE(parse_error("<a><b attr=\"x></a>").starts_with("malformed XML: "));
+  EXPECT_TRUE(parse_error("<a><!-- open").starts_with("malformed XML: "));
+}
+
+TEST(XmlElement, Accessors) {
+  const XmlElement root = parse_ok(
+      "<r xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">a"
+      "<w:pPr><w:jc w:val=\"center\"/><w:jc w:val=\"left\"/></w:pPr>b<x><w:t>deep</w:t></x></r>");
+  EXPECT_EQ(root.child_val("w:pPr"), std::nullopt);
+  EXPECT_EQ(root.child("w:pPr")->child_val("w:jc"), "center");
+  ASSERT_NE(root.find("w:t"), nullptr);
+  EXPECT_EQ(root.find("w:t")->all_text(), "deep");
+  EXPECT_EQ(root.direct_text(), "ab");
+  EXPECT_EQ(root.all_text(), "abdeep");
+  EXPECT_EQ(root.child("w:pPr")->local_name(), "pPr");
+  EXPECT_EQ(root.child("w:missing"), nullptr);
+}
+
+TEST(XmlElement, FindStopsBelowItsDepthBound) {
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += "<a>";
+  text += "<t/>";
+  for (int i = 0; i < 256; ++i) text += "</a>";
+  const XmlElement root = parse_ok(text);
+  EXPECT_NE(root.find("t"), nullptr);  // 256 levels below the root
+}
+
+TEST(XmlElement, ToMarkupDropsUnknownNamespacesAndEscapes) {
+  const XmlElement root = parse_ok(
+      "<w:p xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" xmlns:q=\"urn:q\" "
+      "q:x=\"1\" w:a=\"&quot;\"><q:skip><w:b/></q:skip><w:t>l1&#10;l2</w:t><w:e></w:e></w:p>");
+  EXPECT_EQ(root.to_markup(), "<w:p w:a=\"&quot;\"><w:t>l1&#10;l2</w:t><w:e/></w:p>");
+  XmlElement with_empty_text{"w:t", {}, {XmlNode{XmlNode::Text{""}}}};
+  EXPECT_EQ(with_empty_text.to_markup(), "<w:t></w:t>");
+}
+
+}  // namespace
+}  // namespace quiltavel::docx

@@ -1,0 +1,74 @@
+#pragma once
+
+// A lenient XML event reader over UTF-8 text. It reports start, empty-element,
+// end, text, CDATA, reference, comment, declaration, processing-instruction and
+// document-type events; it never expands entities declared in a document type
+// declaration, does not compare end-tag names with start tags, and reports
+// malformed attributes one by one instead of failing the tag.
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace quiltavel::docx {
+
+enum class XmlEventKind {
+  Start,
+  Empty,
+  End,
+  Text,
+  CData,
+  Reference,
+  Comment,
+  Declaration,
+  ProcessingInstruction,
+  DocType,
+  Eof,
+};
+
+struct XmlRawAttr {
+  std::string_view name;
+  std::string_view value;  // as written, between the quotes
+  bool malformed = false;  // repeated name, missing or unquoted value
+};
+
+struct XmlEvent {
+  XmlEventKind kind = XmlEventKind::Eof;
+  // Start, Empty, End: the qualified name as written; Reference: the text
+  // between '&' and ';'; Text, CData, Comment, PI, DocType: the content.
+  std::string_view text;
+  std::vector<XmlRawAttr> attrs;  // Start and Empty only
+};
+
+class XmlTokenizer {
+ public:
+  explicit XmlTokenizer(std::string_view input) : input_(input) {}
+
+  // The next event, or the description of a syntax fault. After Eof or a
+  // fault, further calls keep returning Eof.
+  std::expected<const XmlEvent*, std::string> next();
+
+  // Byte offset of the next unread byte.
+  std::size_t position() const { return pos_; }
+
+ private:
+  std::expected<const XmlEvent*, std::string> read_markup();
+  std::expected<const XmlEvent*, std::string> read_text();
+  std::expected<const XmlEvent*, std::string> read_tag();
+  void read_attributes(std::string_view region);
+  const XmlEvent* emit(XmlEventKind kind, std::string_view text);
+
+  std::string_view input_;
+  std::size_t pos_ = 0;
+  std::size_t open_ = 0;
+  bool done_ = false;
+  XmlEvent event_;
+  std::unordered_set<std::string_view> seen_names_;
+};
+
+bool is_xml_space(char c);
+
+}  // namespace quiltavel::docx
