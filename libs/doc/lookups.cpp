@@ -74,7 +74,14 @@ void collect_paragraph_paths(const BlockList& blocks, BlockPath& path, std::vect
 void collect_paragraph_paths_between(const BlockList& blocks, BlockPath& path, std::vector<BlockPath>& out,
                                      unsigned depth, const BlockPath& start, const BlockPath& end) {
     if (depth > kMaxTableDepth) return;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
+    // Blocks before the start's own index at this level all lie before the
+    // range: skip them instead of comparing each, so a small range costs the
+    // same in a long story as in a short one.
+    std::size_t first = 0;
+    if (start.size() > path.size() && std::equal(path.begin(), path.end(), start.begin())) {
+        first = start[path.size()];
+    }
+    for (std::size_t k = first; k < blocks.size(); ++k) {
         path.push_back(static_cast<std::uint32_t>(k));
         if (compare_prefix(path, end) > 0) {
             path.pop_back();
