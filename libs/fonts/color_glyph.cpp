@@ -1,9 +1,9 @@
 #include "fonts/color_glyph.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "fonts/face_order.hpp"
 #include "fonts/font_face.hpp"
 
 namespace quiltavel::fonts {
@@ -13,12 +13,6 @@ namespace {
 float usable_alpha(float alpha) {
   if (!std::isfinite(alpha)) return 1.0f;
   return std::clamp(alpha, 0.0f, 1.0f);
-}
-
-// The IEEE total order of floats, so that -0 sorts before +0.
-std::int32_t total_order_key(float value) {
-  auto bits = std::bit_cast<std::int32_t>(value);
-  return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
 }
 
 }  // namespace
@@ -89,11 +83,7 @@ std::vector<GradientStop> ColorGlyphRecorder::resolve_stops(std::span<const RawS
     if (!std::isfinite(s.offset)) continue;
     out.push_back({resolve_color(s.palette_index, s.alpha), s.offset});
   }
-  if (out.size() >= 2) {
-    std::stable_sort(out.begin(), out.end(), [](const GradientStop& a, const GradientStop& b) {
-      return total_order_key(a.offset) < total_order_key(b.offset);
-    });
-  }
+  if (out.size() >= 2) out = sort_colour_stops(std::move(out));
   return out;
 }
 

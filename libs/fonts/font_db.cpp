@@ -148,6 +148,9 @@ std::size_t FontDb::add_font_data(std::vector<FontDataEntry> entries) {
     faces_.push_back(std::move(face));
     ++appended;
   }
+  // Caches keyed by the generation (family fallback, math fonts) must see the
+  // document's own faces.
+  if (appended > 0) generation_.fetch_add(1);
   return appended;
 }
 

@@ -87,7 +87,12 @@ TEST(FaceLookup, KnownFamilyWithoutCatalogue) {
 
 TEST(FaceLookup, VariableFontInstances) {
   auto db = FontDb::create({});
+  const std::uint64_t generation = db->generation();
   EXPECT_EQ(db->add_font_data({{testing::read_file(kVariableFont), std::nullopt}}), 7u);
+  EXPECT_GT(db->generation(), generation) << "caches keyed by the generation must see added faces";
+  const std::uint64_t after_add = db->generation();
+  EXPECT_EQ(db->add_font_data({{testing::read_file(kVariableFont), std::nullopt}}), 0u);
+  EXPECT_EQ(db->generation(), after_add) << "nothing new was added";
   const std::size_t loaded = db->face_count();
   auto base = db->find_loaded_face("SourceSans3VF", "Regular");
   ASSERT_TRUE(base);
