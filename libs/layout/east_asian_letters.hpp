@@ -1,0 +1,23 @@
+#pragma once
+
+// The two character classes between which East Asian auto spacing adds room:
+// East Asian letters (ideographs, kana, full-width forms; Hangul excluded)
+// and Western letters.
+
+namespace quiltavel::layout {
+
+// Whether c lies in the East Asian blocks (ideographs, kana, Bopomofo,
+// CJK symbols without the ideographic space, full-width forms), whatever its class.
+bool in_east_asian_ranges(char32_t c);
+
+// Whether c lies in the Hangul blocks (jamo, compatibility jamo, syllables, half-width).
+bool in_hangul_ranges(char32_t c);
+
+// An alphanumeric character of the East Asian blocks that is not Hangul.
+bool is_east_asian_letter(char32_t c);
+
+// An ASCII letter, or an alphabetic character above U+00A9, outside the East
+// Asian and Hangul blocks. Digits are never Western letters.
+bool is_western_letter(char32_t c);
+
+}  // namespace quiltavel::layout
