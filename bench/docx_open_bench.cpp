@@ -1,0 +1,171 @@
+// Opening generated Word packages of about 1, 20 and 100 MB (uncompressed
+// content), next to the floor measured in the same run: unzipping every part
+// and tokenising every XML part. Compare the bytes/second of DocxOpen with
+// those of DocxFloor for the same size.
+//
+// Package shape: word/document.xml grows with the size up to 24 MB (about
+// 850,000 elements, under the parser's element limit) with paragraphs of a
+// plain and a bold run and a table every 50 paragraphs; the rest of the size
+// is incompressible media parts of at most 16 MB each.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "docx/package/part_map.hpp"
+#include "docx/package/zip_reader.hpp"
+#include "docx/package/zip_writer.hpp"
+#include "docx/read/open_package.hpp"
+#include "docx/xml/xml_parser.hpp"
+#include "docx/xml/xml_tokenizer.hpp"
+
+namespace {
+
+using quiltavel::docx::PartBytes;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMaxDocumentXml = 24 * kMiB;
+constexpr std::size_t kMaxMediaPart = 16 * kMiB;
+
+const char* const kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>";
+
+std::string document_xml(std::size_t target) {
+  std::string xml = kHeader;
+  xml.reserve(target + 1024);
+  std::size_t index = 0;
+  while (xml.size() < target) {
+    xml += "<w:p><w:r><w:t xml:space=\"preserve\">Paragraph ";
+    xml += std::to_string(index);
+    xml += " holds a plain run of ordinary words for the reader </w:t></w:r>"
+           "<w:r><w:rPr><w:b/></w:rPr><w:t>and a bold run.</w:t></w:r></w:p>";
+    if (++index % 50 == 0) {
+      xml += "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>"
+             "<w:tc><w:p><w:r><w:t>A</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>B</w:t></w:r></w:p></w:tc>"
+             "</w:tr></w:tbl>";
+    }
+  }
+  xml += "<w:sectPr/></w:body></w:document>";
+  return xml;
+}
+
+PartBytes to_bytes(const std::string& text) { return PartBytes(text.begin(), text.end()); }
+
+// A package whose parts hold about `total` bytes before compression.
+PartBytes make_package(std::size_t total) {
+  quiltavel::docx::WrittenParts parts;
+  parts.push_back({"[Content_Types].xml",
+                   to_bytes("<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                            "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+                            "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+                            "ContentType=\"application/xml\"/><Default Extension=\"bin\" "
+                            "ContentType=\"application/octet-stream\"/></Types>")});
+  parts.push_back({"_rels/.rels",
+                   to_bytes("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                            "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+                            "schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                            "Target=\"word/document.xml\"/></Relationships>")});
+  const std::string xml = document_xml(std::min(total, kMaxDocumentXml));
+  parts.push_back({"word/document.xml", to_bytes(xml)});
+  std::size_t remaining = total > xml.size() ? total - xml.size() : 0;
+  std::mt19937 random(42);
+  for (int n = 0; remaining > 0; ++n) {
+    const std::size_t size = std::min(remaining, kMaxMediaPart);
+    PartBytes media(size);
+    for (auto& byte : media) byte = static_cast<std::uint8_t>(random());
+    parts.push_back({"word/media/blob" + std::to_string(n) + ".bin", std::move(media)});
+    remaining -= size;
+  }
+  auto zipped = quiltavel::docx::zip_parts(parts);
+  return zipped ? std::move(*zipped) : PartBytes{};
+}
+
+const PartBytes& package_of(std::size_t megabytes) {
+  static std::map<std::size_t, PartBytes> cache;
+  auto it = cache.find(megabytes);
+  if (it == cache.end()) it = cache.emplace(megabytes, make_package(megabytes * kMiB)).first;
+  return it->second;
+}
+
+std::uint64_t content_bytes(const quiltavel::docx::PartMap& parts) {
+  std::uint64_t total = 0;
+  for (const auto& [name, bytes] : parts) total += bytes->size();
+  return total;
+}
+
+void DocxFloor(benchmark::State& state) {
+  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
+  std::uint64_t processed = 0;
+  for (auto _ : state) {
+    auto parts = quiltavel::docx::read_zip_package(package);
+    if (!parts) {
+      state.SkipWithError("unreadable package");
+      return;
+    }
+    std::size_t events = 0;
+    for (const auto& [name, bytes] : *parts) {
+      if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+      quiltavel::docx::XmlTokenizer tokenizer(quiltavel::docx::bytes_view(*bytes));
+      while (true) {
+        auto event = tokenizer.next();
+        if (!event || (*event)->kind == quiltavel::docx::XmlEventKind::Eof) break;
+        ++events;
+      }
+    }
+    benchmark::DoNotOptimize(events);
+    processed += content_bytes(*parts);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(processed));
+}
+
+// Between the two: unzipping and building the element tree of every XML part,
+// which shows how much of the open is the tree and how much the model.
+void DocxParseTrees(benchmark::State& state) {
+  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
+  std::uint64_t processed = 0;
+  for (auto _ : state) {
+    auto parts = quiltavel::docx::read_zip_package(package);
+    if (!parts) {
+      state.SkipWithError("unreadable package");
+      return;
+    }
+    std::size_t roots = 0;
+    for (const auto& [name, bytes] : *parts) {
+      if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+      auto root = quiltavel::docx::parse_xml_part(quiltavel::docx::bytes_view(*bytes));
+      roots += root ? root->children.size() : 0;
+    }
+    benchmark::DoNotOptimize(roots);
+    processed += content_bytes(*parts);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(processed));
+}
+
+void DocxOpen(benchmark::State& state) {
+  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
+  const auto parts = quiltavel::docx::read_zip_package(package);
+  const std::uint64_t content = parts ? content_bytes(*parts) : 0;
+  std::uint64_t processed = 0;
+  for (auto _ : state) {
+    auto doc = quiltavel::docx::open_docx_bytes(package);
+    if (!doc) {
+      state.SkipWithError(doc.error().message().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(doc->body.size());
+    processed += content;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(processed));
+}
+
+BENCHMARK(DocxFloor)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocxParseTrees)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocxOpen)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "docx/read/paragraphs.hpp"
+
+#include <limits>
+
+#include "docx/read/complex_fields.hpp"
+#include "docx/read/para_props.hpp"
+#include "docx/read/paragraph_content.hpp"
+#include "docx/read/reader_helpers.hpp"
+#include "docx/read/sections.hpp"
+#include "docx/read/tracked_changes.hpp"
+
+namespace quiltavel::docx {
+
+namespace {
+
+constexpr std::uint64_t kMaxParagraphDepth = 256;
+constexpr std::uint32_t kListFromStyle = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kMaxNumberingOriginalChars = 256;
+
+// A level given without a list id takes the list of the nearest style of the
+// paragraph's based-on chain that names one; without such a style the
+// paragraph is not numbered.
+void resolve_style_list(const ReadContext& ctx, doc::ParaProps& props) {
+  if (!props.numbering || props.numbering->num != kListFromStyle) return;
+  const std::string style = props.style.value_or("Normal");
+  // The chain comes root first; the nearest style decides.
+  const std::vector<const doc::Style*> chain = ctx.doc.styles.based_on_chain(style);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const doc::Style* candidate = *it;
+    if (candidate && candidate->para.numbering && candidate->para.numbering->num != kListFromStyle) {
+      props.numbering->num = candidate->para.numbering->num;
+      return;
+    }
+  }
+  props.numbering.reset();
+}
+
+std::optional<std::string> move_name(const ReadContext& ctx, MoveDirection direction) {
+  const auto index = static_cast<std::size_t>(direction);
+  const auto& open = ctx.open_move_ranges[index];
+  if (!open.empty()) return open.back().name;
+  return ctx.last_closed_move[index];
+}
+
+}  // namespace
+
+doc::Paragraph read_paragraph(ReadContext& ctx, StoryState& story, const XmlElement& paragraph,
+                              const Relationships& rels, std::uint64_t depth) {
+  doc::Paragraph result = doc::Paragraph::empty();
+  ctx.last_closed_move = {std::nullopt, std::nullopt};
+
+  ParagraphContent content;
+  std::vector<doc::InlineObject> pending = std::move(story.pending_objects);
+  story.pending_objects.clear();
+  for (doc::InlineObject& object : pending) content.push_object(std::move(object), doc::CharProps{});
+
+  doc::ParaProps props;
+  doc::CharProps mark;
+  const XmlElement* mark_move_to = nullptr;
+  const XmlElement* mark_move_from = nullptr;
+
+  if (const XmlElement* ppr = paragraph.child("w:pPr")) {
+    std::tie(props, mark) = read_para_props(ctx, *ppr);
+    resolve_style_list(ctx, props);
+
+    if (const XmlElement* rpr = ppr->child("w:rPr")) {
+      for (const XmlNode& node : rpr->children) {
+        const XmlElement* child = node.element();
+        if (!child) continue;
+        if (child->name == "w:ins") {
+          mark.ins = ctx.intern_revision(doc::RevisionKind::Insert, *child);
+        } else if (child->name == "w:del") {
+          mark.del = ctx.intern_revision(doc::RevisionKind::Delete, *child);
+        } else if (child->name == "w:moveTo") {
+          mark_move_to = child;
+        } else if (child->name == "w:moveFrom") {
+          mark_move_from = child;
+        }
+      }
+      mark.fmt_change = read_run_props_change(ctx, *rpr);
+    }
+
+    if (const XmlElement* change = ppr->child("w:pPrChange")) {
+      doc::ParaProps earlier;
+      if (const XmlElement* inner = change->child("w:pPr")) {
+        earlier = read_para_props(ctx, *inner).first;
+        resolve_style_list(ctx, earlier);
+        earlier = earlier.clone_without_revisions();
+      }
+      const std::uint32_t rev = ctx.intern_revision(doc::RevisionKind::Format, *change);
+      props.fmt_change = doc::PropChange<doc::ParaProps>{rev, std::move(earlier)};
+    }
+
+    if (props.numbering) {
+      const XmlElement* num_pr = ppr->child("w:numPr");
+      if (const XmlElement* change = num_pr ? num_pr->child("w:numberingChange") : nullptr) {
+        std::string original = take_chars(change->attr("w:original").value_or(""), kMaxNumberingOriginalChars);
+        props.num_change = doc::NumChange{ctx.intern_revision(doc::RevisionKind::Format, *change), std::move(original)};
+      }
+    }
+
+    if (const XmlElement* sect_pr = ppr->child("w:sectPr")) result.section = read_section(ctx, *sect_pr, rels);
+  }
+
+  if (depth < kMaxParagraphDepth) {
+    const InheritedRun nothing_inherited;
+    for (const XmlNode& node : paragraph.children) {
+      if (const XmlElement* child = node.element()) {
+        read_paragraph_content(ctx, story, content, *child, rels, nothing_inherited, depth + 1);
+      }
+    }
+  }
+  FieldStack::flush_paragraph_end(story, content);
+
+  if (mark_move_from) {
+    mark.del = ctx.intern_revision(doc::RevisionKind::Delete, *mark_move_from, move_name(ctx, MoveDirection::From));
+  }
+  if (mark_move_to) {
+    mark.ins = ctx.intern_revision(doc::RevisionKind::Insert, *mark_move_to, move_name(ctx, MoveDirection::To));
+  }
+
+  result.text = std::move(content.text);
+  result.runs = std::move(content.runs);
+  result.objects = std::move(content.objects);
+  result.props = std::move(props);
+  if (FieldStack::in_instruction(story) && result.visible_text().empty()) mark.hidden = true;
+  result.mark = std::move(mark);
+  result.merge_runs();
+  return result;
+}
+
+}  // namespace quiltavel::docx
