@@ -1,5 +1,6 @@
 #include "docx/xml/xml_parser.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,88 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// True when every byte is below 0x80: such text is valid UTF-8 as it stands.
+bool is_ascii(std::string_view text) {
+  unsigned char seen = 0;
+  for (const char c : text) seen |= static_cast<unsigned char>(c);
+  return seen < 0x80;
+}
+
+// True when an attribute value is stored exactly as written: nothing to
+// normalise (no reference, tab, line feed or carriage return) and ASCII.
+bool is_plain_attribute_value(std::string_view raw) {
+  unsigned char seen = 0;
+  bool special = false;
+  for (const char c : raw) {
+    seen |= static_cast<unsigned char>(c);
+    special |= c == '&' || c == '\t' || c == '\n' || c == '\r';
+  }
+  return seen < 0x80 && !special;
+}
+
+// Normalised names by the name as written, with the number of children the
+// last element of that name had (a guess at the next one's). A part uses few
+// distinct names, so a small open-addressed table with a cheap hash beats a
+// general map; when it fills up it starts again empty.
+class NameCache {
+ public:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+
+  // The slot holding `raw`, or kNone.
+  std::size_t find(std::string_view raw) const {
+    for (std::size_t i = hash(raw) & kMask;; i = (i + 1) & kMask) {
+      const Slot& slot = slots_[i];
+      if (!slot.used) return kNone;
+      if (same(slot.raw, raw)) return i;
+    }
+  }
+  std::size_t insert(std::string_view raw, std::string name) {
+    if (used_ >= kSlots / 2) clear();
+    std::size_t i = hash(raw) & kMask;
+    while (slots_[i].used) i = (i + 1) & kMask;
+    Slot& slot = slots_[i];
+    slot.used = true;
+    slot.raw = raw;
+    slot.name = std::move(name);
+    slot.children_hint = 0;
+    ++used_;
+    return i;
+  }
+  const std::string& name(std::size_t slot) const { return slots_[slot].name; }
+  // Only a capacity guess: a slot reused for another name after a clear()
+  // merely guesses worse.
+  std::uint32_t& children_hint(std::size_t slot) { return slots_[slot].children_hint; }
+  void clear() {
+    if (used_ == 0) return;
+    for (Slot& slot : slots_) slot.used = false;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kMask = kSlots - 1;
+  struct Slot {
+    bool used = false;
+    std::uint32_t children_hint = 0;
+    std::string_view raw;
+    std::string name;
+  };
+  static std::size_t hash(std::string_view text) {
+    std::size_t h = 14695981039346656037ull;
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  static bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+  std::size_t used_ = 0;
+};
+
 // Namespace bindings in scope: prefix -> stack of namespaces (empty = unbound).
 class NamespaceScope {
  public:
@@ -57,14 +140,17 @@ class NamespaceScope {
     declared_.push_back(&it->second);
   }
   void open_level() { level_starts_.push_back(declared_.size()); }
-  void close_level() {
-    if (level_starts_.empty()) return;
+  // Ends the innermost level; true when that undid a declaration.
+  bool close_level() {
+    if (level_starts_.empty()) return false;
     const std::size_t start = level_starts_.back();
     level_starts_.pop_back();
+    const bool changed = declared_.size() > start;
     while (declared_.size() > start) {
       if (!declared_.back()->empty()) declared_.back()->pop_back();
       declared_.pop_back();
     }
+    return changed;
   }
   // The bound namespace, or none.
   std::optional<std::string_view> resolve(std::string_view prefix) const {
@@ -83,9 +169,15 @@ class NamespaceScope {
   std::vector<std::size_t> level_starts_;
 };
 
+// Builds the tree in place: every element is constructed where it finally
+// lives, in its parent's child list, and the open elements are pointers into
+// those lists (only the innermost one's list ever grows, so they stay valid).
+// Each list is reserved for as many children as the previous element of the
+// same name had, which is usually exact. Normalised names are remembered per
+// written name while the namespace bindings stay the same.
 class PartParser {
  public:
-  explicit PartParser(std::span<const NamespacePrefix> extra) : extra_(extra) {}
+  explicit PartParser(std::span<const NamespacePrefix> extra) : extra_(extra) { open_.reserve(kMaxOpenXmlElements); }
 
   std::expected<XmlElement, DocxError> run(std::string_view text) {
     XmlTokenizer tokenizer(text);
@@ -95,14 +187,22 @@ class PartParser {
       const XmlEvent& event = **next;
       if (event.kind == XmlEventKind::Eof) break;
       if (auto failed = handle(event); failed) return std::unexpected(std::move(*failed));
-      if (root_ && open_.empty()) break;  // nothing after the root is read
+      if (root_done_) break;  // nothing after the root is read
     }
     while (!open_.empty()) close_innermost();
-    if (!root_) return std::unexpected(xml_error("no root element"));
-    return std::move(*root_);
+    if (!root_done_) return std::unexpected(xml_error("no root element"));
+    return std::move(root_);
   }
 
  private:
+  struct OpenElement {
+    XmlElement* element;
+    std::size_t name_slot;  // in element_names_, for the children hint
+  };
+
+  // At most this many children are reserved from a guess.
+  static constexpr std::uint32_t kMaxChildrenHint = 64;
+
   std::optional<DocxError> handle(const XmlEvent& event) {
     switch (event.kind) {
       case XmlEventKind::Start:
@@ -112,12 +212,17 @@ class PartParser {
           return limit_error("XML nesting too deep");
         }
         scope_.open_level();
-        XmlElement element = build_element(event);
+        // The first element outside every other is the root; reading stops
+        // once it is complete, so no second one is ever met.
+        XmlElement& element = open_.empty() ? root_ : *innermost().emplace_back().element();
+        const std::size_t name_slot = build_element(event, element);
         if (event.kind == XmlEventKind::Start) {
-          open_.push_back(std::move(element));
+          const std::uint32_t hint = element_names_.children_hint(name_slot);
+          if (hint > 0) element.children.reserve(hint);
+          open_.push_back(OpenElement{&element, name_slot});
         } else {
-          scope_.close_level();
-          append_closed(std::move(element));
+          end_level();
+          if (open_.empty()) root_done_ = true;
         }
         return std::nullopt;
       }
@@ -126,24 +231,32 @@ class PartParser {
         return std::nullopt;
       case XmlEventKind::Text:
         if (open_.empty()) return std::nullopt;
-        if (auto fault = utf8_fault(event.text)) {
-          return xml_error("cannot decode input using UTF-8: " + *fault);
+        if (!is_ascii(event.text)) {
+          if (auto fault = utf8_fault(event.text)) {
+            return xml_error("cannot decode input using UTF-8: " + *fault);
+          }
         }
-        open_.back().push_text(event.text);
+        push_text(event.text);
         return std::nullopt;
       case XmlEventKind::CData:
         if (open_.empty()) return std::nullopt;
-        open_.back().push_text(utf8_lossy(event.text));
+        if (is_ascii(event.text)) {
+          push_text(event.text);
+        } else {
+          push_text(utf8_lossy(event.text));
+        }
         return std::nullopt;
       case XmlEventKind::Reference: {
         if (open_.empty()) return std::nullopt;
-        if (auto fault = utf8_fault(event.text)) {
-          return xml_error("cannot decode input using UTF-8: " + *fault);
+        if (!is_ascii(event.text)) {
+          if (auto fault = utf8_fault(event.text)) {
+            return xml_error("cannot decode input using UTF-8: " + *fault);
+          }
         }
         if (auto c = resolve_xml_reference(event.text)) {
           std::string encoded;
           base::append_utf8(encoded, *c);
-          open_.back().push_text(encoded);
+          push_text(encoded);
         }
         return std::nullopt;
       }
@@ -152,19 +265,40 @@ class PartParser {
     }
   }
 
-  void append_closed(XmlElement element) {
-    if (!open_.empty()) {
-      open_.back().children.push_back(XmlNode{std::move(element)});
-    } else if (!root_) {
-      root_ = std::move(element);
+  // The child list of the innermost open element.
+  std::vector<XmlNode>& innermost() { return open_.back().element->children; }
+
+  // XmlElement::push_text on the innermost open element.
+  void push_text(std::string_view text) {
+    std::vector<XmlNode>& children = innermost();
+    if (!children.empty()) {
+      if (auto* t = std::get_if<XmlNode::Text>(&children.back().value)) {
+        t->text.append(text);
+        return;
+      }
     }
+    children.push_back(XmlNode{XmlNode::Text{std::string(text)}});
   }
 
   void close_innermost() {
-    XmlElement element = std::move(open_.back());
+    const OpenElement closing = open_.back();
     open_.pop_back();
-    scope_.close_level();
-    append_closed(std::move(element));
+    const std::size_t count = closing.element->children.size();
+    element_names_.children_hint(closing.name_slot) =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, kMaxChildrenHint));
+    end_level();
+    if (open_.empty()) root_done_ = true;
+  }
+
+  // Closes the innermost namespace level; names resolved under bindings that
+  // it undid are forgotten.
+  void end_level() {
+    if (scope_.close_level()) forget_names();
+  }
+
+  void forget_names() {
+    element_names_.clear();
+    attribute_names_.clear();
   }
 
   // "prefix:local" after normalisation, or the bare local part when unbound.
@@ -179,11 +313,23 @@ class PartParser {
       name = prefix_for_namespace(*uri, extra_);
       name += ':';
     }
-    name += utf8_lossy(local);
+    if (is_ascii(local)) {
+      name += local;
+    } else {
+      name += utf8_lossy(local);
+    }
     return name;
   }
 
-  std::string attribute_value(std::string_view raw) const {
+  // The cache slot of qualified(raw): the names point into the part's text,
+  // which outlives the parse.
+  std::size_t qualified_slot(NameCache& cache, std::string_view raw, bool use_default) {
+    const std::size_t slot = cache.find(raw);
+    return slot != NameCache::kNone ? slot : cache.insert(raw, qualified(raw, use_default));
+  }
+
+  static std::string attribute_value(std::string_view raw) {
+    if (is_plain_attribute_value(raw)) return std::string(raw);
     if (auto normalized = normalize_attribute_value(raw)) return utf8_lossy(*normalized);
     return utf8_lossy(raw);
   }
@@ -205,34 +351,47 @@ class PartParser {
     return out;
   }
 
-  XmlElement build_element(const XmlEvent& event) {
+  static bool is_declaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
+
+  // Fills a default-constructed element from a start or empty-element tag;
+  // returns the slot of its name in element_names_.
+  std::size_t build_element(const XmlEvent& event, XmlElement& element) {
     // Declarations first: they apply to the element's own name and attributes.
+    std::size_t stored = 0;
     for (const XmlRawAttr& raw : event.attrs) {
       if (raw.malformed) continue;
       if (raw.name == "xmlns") {
+        forget_names();
         scope_.declare("", attribute_value(raw.value));
       } else if (raw.name.starts_with("xmlns:")) {
+        forget_names();
         scope_.declare(raw.name.substr(6), attribute_value(raw.value));
+      } else {
+        ++stored;
       }
     }
-    XmlElement element;
-    element.name = qualified(event.text, true);
+    const std::size_t name_slot = qualified_slot(element_names_, event.text, true);
+    element.name = element_names_.name(name_slot);
+    if (stored == 0) return name_slot;
     const bool is_choice = element.name == "mc:Choice";
-    element.attrs.reserve(event.attrs.size());
+    element.attrs.reserve(stored);
     for (const XmlRawAttr& raw : event.attrs) {
-      if (raw.malformed || raw.name == "xmlns" || raw.name.starts_with("xmlns:")) continue;
-      XmlAttr attr{qualified(raw.name, false), attribute_value(raw.value)};
+      if (raw.malformed || is_declaration(raw.name)) continue;
+      XmlAttr& attr = element.attrs.emplace_back(
+          XmlAttr{attribute_names_.name(qualified_slot(attribute_names_, raw.name, false)), attribute_value(raw.value)});
       if (is_choice && attr.name == "Requires") attr.value = requirement_prefixes(attr.value);
-      element.attrs.push_back(std::move(attr));
     }
-    return element;
+    return name_slot;
   }
 
   std::span<const NamespacePrefix> extra_;
   NamespaceScope scope_;
-  std::vector<XmlElement> open_;
-  std::optional<XmlElement> root_;
+  std::vector<OpenElement> open_;
+  XmlElement root_;
+  bool root_done_ = false;
   std::size_t element_count_ = 0;
+  NameCache element_names_;
+  NameCache attribute_names_;
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "docx/xml/xml_tokenizer.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace quiltavel::docx {
-
-bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 namespace {
 
@@ -20,6 +20,13 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
 
 // Tags with many attributes check repeats through a set; small ones scan.
 constexpr std::size_t kLinearRepeatCheck = 16;
+
+// Offset of the first `c` in text[from, to), or `to` when there is none.
+std::size_t find_byte(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* hit = std::memchr(text.data() + from, c, to - from);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : to;
+}
 
 }  // namespace
 
@@ -58,14 +65,17 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_text() {
     pos_ = start + 1;
     return emit(XmlEventKind::Text, input_.substr(start, 1));
   }
-  std::size_t end = input_.find_first_of("<&", pos_);
-  if (end == std::string_view::npos) end = input_.size();
+  // Text runs to the next '<' or '&'.
+  const std::size_t end = find_byte(input_, '&', start, find_byte(input_, '<', start, input_.size()));
   pos_ = end;
   return emit(XmlEventKind::Text, input_.substr(start, end - start));
 }
 
 std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
   const std::string_view rest = input_.substr(pos_);
+  // Start tags are by far the most common markup: the second byte tells them apart.
+  const char second = rest.size() > 1 ? rest[1] : '\0';
+  if (second != '?' && second != '!' && second != '/') return read_tag();
   if (rest.starts_with("<?")) {
     const std::size_t end = rest.find("?>", 2);
     if (end == std::string_view::npos) return std::unexpected(fmt::format("unclosed processing instruction at byte {}", pos_));
@@ -127,17 +137,22 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
 
 std::expected<const XmlEvent*, std::string> XmlTokenizer::read_tag() {
   const std::size_t start = pos_;
-  // Find the closing '>' outside quoted values.
-  std::size_t i = start + 1;
-  char quote = 0;
-  for (; i < input_.size(); ++i) {
-    const char c = input_[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      break;
+  // Find the closing '>' outside quoted values: the first '>' when no quote
+  // comes before it, else a scan that skips quoted values.
+  std::size_t i = find_byte(input_, '>', start + 1, input_.size());
+  const std::size_t first_quote = find_byte(input_, '\'', start + 1, find_byte(input_, '"', start + 1, i));
+  if (first_quote < i) {
+    i = first_quote;
+    char quote = 0;
+    for (; i < input_.size(); ++i) {
+      const char c = input_[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
     }
   }
   if (i >= input_.size()) return std::unexpected(fmt::format("unclosed tag at byte {}", start));
@@ -159,7 +174,6 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_tag() {
 void XmlTokenizer::read_attributes(std::string_view region) {
   std::vector<XmlRawAttr>& attrs = event_.attrs;
   attrs.clear();
-  seen_names_.clear();
   bool set_filled = false;
   std::size_t i = 0;
   const std::size_t n = region.size();
@@ -214,6 +228,7 @@ void XmlTokenizer::read_attributes(std::string_view region) {
       } else {
         if (!set_filled) {
           set_filled = true;
+          seen_names_.clear();
           for (const XmlRawAttr& earlier : attrs) {
             if (!earlier.malformed) seen_names_.insert(earlier.name);
           }

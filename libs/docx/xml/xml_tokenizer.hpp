@@ -69,6 +69,6 @@ class XmlTokenizer {
   std::unordered_set<std::string_view> seen_names_;
 };
 
-bool is_xml_space(char c);
+inline bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace quiltavel::docx
