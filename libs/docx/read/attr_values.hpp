@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The one set of readers that turns attribute texts into integers, lengths and
 // on/off switches, so that a given text reads the same in every part reader.
 // All of them are pure and never fail loudly: an unreadable value is absent and
@@ -59,5 +61,26 @@ inline std::optional<float> attr_twips(const XmlElement& element, std::string_vi
   return twips_attr(element, name);
 }
 inline bool read_toggle(const XmlElement& element) { return on_off_val(element); }
+
+// One on/off property element and the record field it sets.
+template <class Record>
+struct ToggleField {
+    std::string_view name;
+    std::optional<bool> Record::*field;
+};
+
+// Sets the field of the toggle named `name` from `element`; false when no
+// toggle has that name.
+template <class Record, std::size_t N>
+bool apply_toggle(const ToggleField<Record> (&toggles)[N], std::string_view name, const XmlElement& element,
+                  Record& record) {
+    for (const ToggleField<Record>& t : toggles) {
+        if (t.name == name) {
+            record.*(t.field) = on_off_val(element);
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace quiltavel::docx

@@ -196,11 +196,7 @@ std::pair<doc::ParaProps, doc::CharProps> read_para_props(const ReadContext& ctx
     const std::string& name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
 
-    struct Toggle {
-      std::string_view name;
-      std::optional<bool> ParaProps::*field;
-    };
-    static constexpr Toggle kToggles[] = {
+    static constexpr ToggleField<ParaProps> kToggles[] = {
         {"w:keepNext", &ParaProps::keep_next},
         {"w:keepLines", &ParaProps::keep_lines},
         {"w:pageBreakBefore", &ParaProps::page_break_before},
@@ -218,15 +214,7 @@ std::pair<doc::ParaProps, doc::CharProps> read_para_props(const ReadContext& ctx
         {"w:autoSpaceDN", &ParaProps::auto_space_dn},
         {"w:snapToGrid", &ParaProps::snap_to_grid},
     };
-    bool toggled = false;
-    for (const Toggle& t : kToggles) {
-      if (t.name == name) {
-        p.*(t.field) = on_off_val(el);
-        toggled = true;
-        break;
-      }
-    }
-    if (toggled) continue;
+    if (apply_toggle(kToggles, name, el, p)) continue;
 
     if (name == "w:pStyle") {
       p.style = val && !val->empty() ? std::optional(map_style_id(ctx, *val)) : std::nullopt;

@@ -293,11 +293,7 @@ doc::CharProps read_run_props(const ReadContext& ctx, const XmlElement& element)
     const std::string& name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
 
-    struct Toggle {
-      std::string_view name;
-      std::optional<bool> CharProps::*field;
-    };
-    static constexpr Toggle kToggles[] = {
+    static constexpr ToggleField<CharProps> kToggles[] = {
         {"w:b", &CharProps::bold},          {"w:i", &CharProps::italic},         {"w:strike", &CharProps::strike},
         {"w:dstrike", &CharProps::double_strike}, {"w:caps", &CharProps::caps}, {"w:smallCaps", &CharProps::small_caps},
         {"w:vanish", &CharProps::hidden},   {"w:outline", &CharProps::outline}, {"w:shadow", &CharProps::shadow},
@@ -305,15 +301,7 @@ doc::CharProps read_run_props(const ReadContext& ctx, const XmlElement& element)
         {"w:rtl", &CharProps::rtl},         {"w:cs", &CharProps::cs},           {"w:bCs", &CharProps::bold_cs},
         {"w:iCs", &CharProps::italic_cs},
     };
-    bool toggled = false;
-    for (const Toggle& t : kToggles) {
-      if (t.name == name) {
-        props.*(t.field) = on_off_val(el);
-        toggled = true;
-        break;
-      }
-    }
-    if (toggled) continue;
+    if (apply_toggle(kToggles, name, el, props)) continue;
 
     if (name == "w:rStyle") {
       props.style = val && !val->empty() ? std::optional(map_style_id(ctx, *val)) : std::nullopt;
