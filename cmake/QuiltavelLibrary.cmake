@@ -4,6 +4,11 @@
 # library quiltavel_<area>; each *_test.cpp builds the test executable
 # quiltavel_<area>_tests, registered with CTest. Adding a file never needs an
 # edit here.
+set(QUILTAVEL_TEST_PCH
+    <algorithm> <array> <cstdint> <expected> <functional> <map> <memory>
+    <optional> <set> <string> <string_view> <variant> <vector>
+    <gtest/gtest.h> <gmock/gmock.h>)
+
 function(quiltavel_add_library area)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(target quiltavel_${area})
@@ -30,6 +35,9 @@ function(quiltavel_add_library area)
                           GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE
       QUILTAVEL_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    # GoogleTest and the standard headers dominate the front end of every
+    # test file; parsing them once per executable saves a third of it.
+    target_precompile_headers(${target}_tests PRIVATE ${QUILTAVEL_TEST_PCH})
     gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${area})
   endif()
