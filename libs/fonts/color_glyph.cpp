@@ -36,24 +36,8 @@ void ColorGlyphRecorder::push_clip_glyph(std::uint32_t glyph) {
 
 void ColorGlyphRecorder::resolve_clip_outlines() {
   for (const auto& [index, glyph] : pending_clips_) {
-    GlyphOutline outline = face_->glyph_outline(glyph);
-    // Outlines come y-down; colour tables keep the font's y-up orientation.
-    auto flip = [](PathPoint p) { return PathPoint{p.x, -p.y}; };
-    std::vector<PathElement> path;
-    path.reserve(outline.elements.size());
-    for (const auto& element : outline.elements) {
-      std::visit(
-          [&](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, MoveTo>) path.emplace_back(MoveTo{flip(e.p)});
-            else if constexpr (std::is_same_v<E, LineTo>) path.emplace_back(LineTo{flip(e.p)});
-            else if constexpr (std::is_same_v<E, QuadTo>) path.emplace_back(QuadTo{flip(e.c), flip(e.p)});
-            else if constexpr (std::is_same_v<E, CurveTo>)
-              path.emplace_back(CurveTo{flip(e.c1), flip(e.c2), flip(e.p)});
-            else path.emplace_back(Close{});
-          },
-          element);
-    }
+    // The face draws y down; colour tables keep the font's y-up orientation.
+    std::vector<PathElement> path = flip_y(face_->glyph_outline(glyph).elements);
     std::get<PushClip>(commands_[index]).path = std::move(path);
   }
   pending_clips_.clear();

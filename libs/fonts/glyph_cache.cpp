@@ -11,8 +11,8 @@ std::shared_ptr<const GlyphOutline> GlyphCache::get(const FontFace& face, std::u
     if (it != map_.end()) return it->second;
   }
   // Drawn without the lock: two threads missing the same key both draw, and
-  // the later insertion wins.
-  auto outline = std::make_shared<const GlyphOutline>(face.glyph_outline(glyph));
+  // the later insertion wins. The face draws y down; the cache keeps y up.
+  auto outline = std::make_shared<const GlyphOutline>(GlyphOutline{flip_y(face.glyph_outline(glyph).elements)});
   insert(face.id(), glyph, outline);
   return outline;
 }

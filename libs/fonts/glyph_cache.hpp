@@ -1,6 +1,8 @@
 #pragma once
 
-// Outlines of glyphs by (face id, glyph id), shared by reference.
+// Outlines of glyphs by (face id, glyph id), shared by reference. Cached
+// outlines have y pointing up, as in the font: a painter maps them to the page
+// with a y-flipping scale (size / units per em, -size / units per em).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +20,9 @@ class GlyphCache {
  public:
   static constexpr std::size_t kCapacity = 50'000;
 
-  // The cached outline, or the face's outline drawn now (outside the lock)
-  // and cached; the map is emptied when it holds kCapacity entries.
+  // The cached outline (y up), or the face's outline drawn now (outside the
+  // lock), turned y up and cached; the map is emptied when it holds kCapacity
+  // entries.
   std::shared_ptr<const GlyphOutline> get(const FontFace& face, std::uint32_t glyph);
   std::size_t size() const;
   // Inserts an outline under a key; for tests of the capacity rule.

@@ -277,7 +277,7 @@ MathFont math_font(std::string_view family) {
 std::optional<std::array<float, 4>> math_glyph_cache_get(const FontFace& face, std::uint32_t glyph) {
   auto outline = font_db().glyph_cache_get(face, glyph);
   if (!outline || outline->empty()) return std::nullopt;
-  // Our outlines already have y pointing down, so the box is read directly.
+  // Cached outlines have y up: the box is taken that way and turned y down.
   double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
   double x1 = -x0, y1 = -x0;
   PathPoint current{};
@@ -306,8 +306,8 @@ std::optional<std::array<float, 4>> math_glyph_cache_get(const FontFace& face, s
       current = c->p;
     }
   }
-  std::array<float, 4> box{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                           static_cast<float>(y1)};
+  std::array<float, 4> box{static_cast<float>(x0), -static_cast<float>(y1), static_cast<float>(x1),
+                           -static_cast<float>(y0)};
   if (!std::all_of(box.begin(), box.end(), [](float v) { return std::isfinite(v); })) return std::nullopt;
   return box;
 }

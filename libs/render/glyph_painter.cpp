@@ -29,7 +29,7 @@ std::optional<std::pair<const fonts::FontFace*, std::uint32_t>> interface_glyph(
 void fill_glyph(Canvas& canvas, const fonts::FontFace& face, std::uint32_t glyph, const Affine& matrix) {
     const auto outline = fonts::font_db().glyph_cache_get(face, glyph);
     if (!outline || outline->empty()) return;
-    canvas.set_transform(matrix);
+    canvas.set_transform(cached_outline_transform(matrix));
     canvas.fill_path(outline->elements);
 }
 
@@ -69,7 +69,7 @@ void draw_glyphs(Canvas& canvas, const layout::DrawItem::Glyphs& run, const Affi
         }
         const auto outline = fonts::font_db().glyph_cache_get(face, g.gid);
         if (!outline || outline->empty()) continue;
-        canvas.set_transform(matrix);
+        canvas.set_transform(cached_outline_transform(matrix));
         canvas.fill_path(outline->elements);
         if (sw > 0) canvas.stroke_path(outline->elements);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "doc/document.hpp"
+#include "fonts/font_db.hpp"
 #include "fonts/font_face.hpp"
 #include "fonts/font_resolution.hpp"
 #include "render/page_render.hpp"
@@ -68,6 +69,38 @@ TEST(GlyphRuns, CullsByOrigin) {
     Item::Glyphs run = run_of("H", 1);
     run.glyphs[0].x = -200;
     EXPECT_EQ(count_painted(paint({Item(run)})), 0u);
+}
+
+// Cached outlines are y up and flipped when painted: an 'H' drawn on the
+// baseline at y = 22 inks the rows above it, up to its cap height, and none
+// below. Glyph runs and interface labels alike.
+TEST(GlyphOrientation, CapitalsStandOnTheBaseline) {
+    struct Case {
+        const char* what;
+        Item item;
+        double cap_height;  // of 'H', in ems
+    } cases[] = {{"glyph run", Item(run_of("H", 1)), 1409.0 / 2048.0},
+                 {"label", Item(Item::Label{"H", 2, 22, 20}), 0.0}};
+    const fonts::FontFace& source_sans = *fonts::fallback_family_for("Source Sans 3", false, false).face;
+    const auto h = fonts::font_db().glyph_cache_get(source_sans, source_sans.cmap_glyph('H').value());
+    double top = 0;
+    for (const auto& e : h->elements)
+        if (const auto* l = std::get_if<fonts::LineTo>(&e)) top = std::max(top, l->p.y);
+    cases[1].cap_height = top / source_sans.units_per_em();
+    for (const Case& c : cases) {
+        const Pixmap p = paint({c.item});  // 2 pixels per point
+        long first = -1, last = -1;
+        for (std::uint32_t y = 0; y < p.height; ++y)
+            for (std::uint32_t x = 0; x < p.width; ++x)
+                if (p.data[(std::size_t(y) * p.width + x) * 4 + 3] > 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+        ASSERT_GE(first, 0) << c.what;
+        const double cap_top = 2 * (22 - 20 * c.cap_height);
+        EXPECT_NEAR(first, cap_top, 1.5) << c.what;
+        EXPECT_NEAR(last, 2 * 22 - 1, 1.5) << c.what;
+    }
 }
 
 TEST(InterfaceText, LabelAndMarkUseTheMarkColour) {

@@ -32,6 +32,11 @@ float quantize_alpha(float alpha);
 // Whether the rectangle meets the cull rectangle (edges included).
 bool rect_visible(float x, float y, float w, float h, const CullRect& cull);
 
+// The transform that paints an outline of the glyph cache (font units, y up)
+// given the glyph's space `glyph_space` (font units, y down, origin on the
+// baseline at the pen) to pixels: the outline is flipped across its baseline.
+inline Affine cached_outline_transform(const Affine& glyph_space) { return glyph_space.then(Affine::scale(1, -1)); }
+
 // Drawing of the text kinds and of pictures, called from draw_display_list.
 void draw_glyphs(Canvas& canvas, const layout::DrawItem::Glyphs& run, const Affine& transform, const CullRect& cull,
                  const RenderOptions& options);

@@ -114,11 +114,11 @@ void draw_watermark(Canvas& canvas, const WatermarkRun& run, const Affine& trans
     for (const auto& g : run.glyphs) {
         const auto outline = fonts::font_db().glyph_cache_get(*run.face, g.glyph);
         if (outline && !outline->empty()) {
-            canvas.set_transform(transform
-                                     .then(Affine::translate(run.px + pen * std::cos(run.theta),
-                                                             run.py + pen * std::sin(run.theta)))
-                                     .then(Affine::rotate(run.theta))
-                                     .then(Affine::scale(k, k)));
+            canvas.set_transform(cached_outline_transform(
+                transform
+                    .then(Affine::translate(run.px + pen * std::cos(run.theta), run.py + pen * std::sin(run.theta)))
+                    .then(Affine::rotate(run.theta))
+                    .then(Affine::scale(k, k))));
             canvas.fill_path(outline->elements);
         }
         pen += g.x_advance * k;
@@ -252,6 +252,7 @@ Pixmap render_text_sample(const fonts::FontFace& face, std::string_view text, fl
                 draw_color_glyph(canvas, *glyph, matrix, u, {0, 0, 0, 1}, 1);
                 canvas.set_solid(0, 0, 0, 1);
             } else {
+                // Drawn afresh, not cached: the face's own outlines have y down already.
                 canvas.set_transform(matrix);
                 canvas.fill_path(face.glyph_outline(g.glyph).elements);
             }

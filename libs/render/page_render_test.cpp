@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "doc/document.hpp"
+#include "fonts/font_face.hpp"
 #include "fonts/font_resolution.hpp"
 #include "render/png_encode.hpp"
 
@@ -75,6 +76,28 @@ TEST_F(PageFixture, DiagonalWatermarkIsPainted) {
     document.settings.watermark->text = "";
     const Pixmap blank = render_page_at_scale(document, page, 1, RenderOptions{});
     EXPECT_TRUE(std::all_of(blank.data.begin(), blank.data.end(), [](std::uint8_t b) { return b == 255; }));
+}
+
+// A horizontal watermark stands on its baseline 0.35 F below the page centre:
+// its capitals ink the band from the cap height down to that baseline.
+TEST_F(PageFixture, HorizontalWatermarkStandsOnItsBaseline) {
+    document.settings.watermark = doc::Watermark{"HH", "Liberation Sans", {255, 0, 0}, false, false};
+    const fonts::FontFace& face = *fonts::fallback_family_for("Liberation Sans", false, false).face;
+    const double u = face.units_per_em();
+    const double em = 2 * face.glyph_advance(face.cmap_glyph('H').value()) / u;
+    const double size = std::min(0.5 * 612 / em, 200.0);
+    const double baseline = 396 + 0.35 * size, cap_top = baseline - size * 1409 / 2048;
+    const Pixmap p = render_page_at_scale(document, page, 1, RenderOptions{});
+    long first = -1, last = -1;
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = 0; x < p.width; ++x)
+            if (at(p, x, y)[1] < 128) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, cap_top, 2);
+    EXPECT_NEAR(last, baseline, 2);
 }
 
 TEST_F(PageFixture, PageTooLargeIsFitted) {

@@ -208,6 +208,61 @@ TEST(GlyphRuns, AutomaticColourContrastsWithShading) {
     EXPECT_EQ(run_color(rc, std::nullopt), (doc::Rgb{0, 0, 0}));
 }
 
+// Text with effects is drawn as one outline path in page points: the glyph
+// cache's y-up outlines are flipped onto the page, so capitals rise above the
+// baseline of their glyphs, and synthetic italic leans their tops right.
+TEST(GlyphRuns, EffectOutlinesStandOnTheBaseline) {
+    for (const bool italic : {false, true}) {
+        doc::CharProps props;
+        props.outline = true;
+        props.italic = italic;
+        props.font = "DejaVu Math TeX Gyre";  // one upright face only: italic is synthetic
+        doc::Document d = doc::Document::create();
+        d.body.clear();
+        d.body.push_back(doc::make_block(doc::Paragraph::create("HH", props)));
+        ParaContext ctx;
+        ctx.doc = &d;
+        ctx.width = 300.0f;
+        auto para = std::make_shared<const ParaLayout>(layout_paragraph(*d.paragraph(doc::StoryRef::body(), {0}), ctx));
+        Page page;
+        PageItem::Lines l;
+        l.path = {0};
+        l.para = para;
+        l.l1 = para->lines.size();
+        l.x = 72;
+        l.y = 100;
+        page.items.push_back(l);
+        const DrawList out = build_drawing_content(d, page, DrawOptions{});
+        const DrawItem::EffectPath* path = nullptr;
+        const DrawItem::Glyphs* glyphs = nullptr;
+        for (const DrawItem& item : out) {
+            if (!path) path = item.get_if<DrawItem::EffectPath>();
+            if (!glyphs) glyphs = item.get_if<DrawItem::Glyphs>();
+        }
+        ASSERT_NE(path, nullptr);
+        ASSERT_NE(glyphs, nullptr);
+        ASSERT_FALSE(glyphs->glyphs.empty());
+        const float baseline = glyphs->glyphs[0].y;
+        double top = baseline, top_x = 0, bottom = -1e9, left = 1e9;
+        for (const fonts::PathElement& e : path->path) {
+            const auto* p = std::get_if<fonts::MoveTo>(&e) ? &std::get<fonts::MoveTo>(e).p
+                            : std::get_if<fonts::LineTo>(&e) ? &std::get<fonts::LineTo>(e).p
+                                                             : nullptr;
+            if (!p) continue;
+            if (p->y < top) top = p->y, top_x = p->x;
+            bottom = std::max(bottom, p->y);
+            left = std::min(left, p->x);
+        }
+        SCOPED_TRACE(italic ? "synthetic italic" : "upright");
+        EXPECT_NEAR(bottom, baseline, 0.05);
+        EXPECT_LT(top, baseline - 0.5 * glyphs->size);
+        ASSERT_EQ(glyphs->synth_italic, italic ? 1 : 0);
+        if (italic) {
+            EXPECT_GT(top_x, left + 0.1 * glyphs->size);  // the top corner leans right of the foot
+        }
+    }
+}
+
 TEST(GlyphRuns, GlyphRangesOfLigaturesAndOverrides) {
     using Ranges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
     EXPECT_EQ(cluster_glyph_ranges("fi", 1, nullptr), (Ranges{{0, 2}}));

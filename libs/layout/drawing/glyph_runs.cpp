@@ -111,11 +111,12 @@ std::optional<doc::TextEffects> run_text_effects(const doc::ResolvedChar& rc, do
 }
 
 // The outlines of the glyphs in one path, page points, leaning right for
-// synthetic italic. The glyph cache holds outlines with y down the page.
+// synthetic italic. The glyph cache holds outlines y up, as in the font: they
+// are flipped onto the page, which has y down.
 std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
                                                   const std::vector<PlacedGlyph>& glyphs) {
     const double k = static_cast<double>(size) / std::max(face.units_per_em(), 1.0);
-    const double s = italic ? -0.21 : 0.0;
+    const double s = italic ? 0.21 : 0.0;
     std::vector<fonts::PathElement> path;
     for (const PlacedGlyph& g : glyphs) {
         if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
@@ -126,7 +127,7 @@ std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, f
             continue;
         }
         auto map = [&](fonts::PathPoint p) {
-            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y + k * p.y};
+            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y - k * p.y};
         };
         for (const fonts::PathElement& e : outline->elements) {
             if (const auto* m = std::get_if<fonts::MoveTo>(&e)) {
