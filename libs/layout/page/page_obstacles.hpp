@@ -17,7 +17,8 @@ std::vector<PageObstacle> page_obstacles(LayoutContext& ctx, const FlowCursor& c
 
 // Only the footer's obstacles of the current page (empty in read mode, on an
 // unpaginated cursor or before the first page). Cached per section, page
-// number and first page of the section.
-std::vector<PageObstacle> footer_obstacles(LayoutContext& ctx, const FlowCursor& cursor);
+// number and first page of the section; the reference stays valid for the
+// layout context's lifetime.
+const std::vector<PageObstacle>& footer_obstacles(LayoutContext& ctx, const FlowCursor& cursor);
 
 }  // namespace quiltavel::layout
