@@ -38,7 +38,9 @@ function(quiltavel_add_library area)
     # GoogleTest and the standard headers dominate the front end of every
     # test file; parsing them once per executable saves a third of it.
     target_precompile_headers(${target}_tests PRIVATE ${QUILTAVEL_TEST_PCH})
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${area})
+    # One CTest entry per executable: starting a sanitized test process
+    # costs far more than most tests, and GoogleTest reports each failure.
+    add_test(NAME ${area} COMMAND ${target}_tests)
+    set_tests_properties(${area} PROPERTIES LABELS ${area})
   endif()
 endfunction()
