@@ -81,8 +81,15 @@ std::vector<std::uint64_t> unicode_breaks(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, UTextCloser> ut(
         utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
-    std::unique_ptr<icu::BreakIterator> it(
-        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    // Making a line breaker loads its rules, which costs more than breaking a
+    // paragraph; each thread keeps one and gives it every paragraph's text.
+    thread_local std::unique_ptr<icu::BreakIterator> breaker;
+    if (!breaker) {
+        UErrorCode create_status = U_ZERO_ERROR;
+        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), create_status));
+        if (U_FAILURE(create_status)) breaker.reset();
+    }
+    icu::BreakIterator* it = breaker.get();
     if (U_FAILURE(status) || !ut || !it) {
         return out;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include <hb-ot.h>
@@ -150,14 +151,25 @@ std::vector<std::size_t> grapheme_boundaries(std::string_view text) {
   if (text.empty()) return bounds;
   UErrorCode status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-  UBreakIterator* bi = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+  // Opening a character breaker loads its rules; each thread keeps one and
+  // gives it every item's text.
+  struct BreakerCloser {
+    void operator()(UBreakIterator* b) const { ubrk_close(b); }
+  };
+  thread_local std::unique_ptr<UBreakIterator, BreakerCloser> breaker;
+  if (!breaker) {
+    UErrorCode open_status = U_ZERO_ERROR;
+    breaker.reset(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &open_status));
+    if (U_FAILURE(open_status)) breaker.reset();
+  }
+  UBreakIterator* bi = breaker.get();
+  if (bi == nullptr) status = U_INTERNAL_PROGRAM_ERROR;
   if (U_SUCCESS(status)) ubrk_setUText(bi, ut, &status);
   if (U_SUCCESS(status)) {
     for (int32_t b = ubrk_next(bi); b != UBRK_DONE; b = ubrk_next(bi)) {
       bounds.push_back(static_cast<std::size_t>(b));
     }
   }
-  if (bi) ubrk_close(bi);
   if (ut) utext_close(ut);
   if (bounds.back() != text.size()) {
     // Fall back to one cluster per character.

@@ -44,10 +44,25 @@ bool level_shows_number(const doc::Numbering& numbering, const doc::NumRef& ref)
     return abs->levels[level].format != doc::NumFormat::None;
 }
 
-bool shows_list_number(const doc::Document& d, const doc::Paragraph& para) {
-    const doc::ResolvedPara rp = d.styles.resolve_para(para.props, nullptr);
-    const auto ref = numbering_ref(para, rp);
-    return ref && level_shows_number(d.numbering, *ref);
+// The paragraph's resolved formatting, kept in the layout state by change
+// stamp: the stamp covers the paragraph's properties and the state's global
+// key the style sheet, so an unchanged paragraph is not resolved again.
+std::shared_ptr<const doc::ResolvedPara> resolved_formatting(LayoutContext& ctx, const doc::Paragraph& para) {
+    auto resolve = [&] {
+        return std::make_shared<const doc::ResolvedPara>(ctx.doc->styles.resolve_para(para.props, nullptr));
+    };
+    LayoutState* state = ctx.state;
+    if (state == nullptr) return resolve();
+    ++state->resolved_asked;
+    auto [it, added] = state->resolved.try_emplace(para.rev);
+    if (added) it->second = resolve();
+    return it->second;
+}
+
+bool shows_list_number(LayoutContext& ctx, const doc::Paragraph& para) {
+    const auto rp = resolved_formatting(ctx, para);
+    const auto ref = numbering_ref(para, *rp);
+    return ref && level_shows_number(ctx.doc->numbering, *ref);
 }
 
 std::optional<ParaLabel> list_label(LayoutContext& ctx, const doc::Paragraph& para, const doc::ResolvedPara& rp) {
@@ -126,7 +141,7 @@ void place_body_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Par
         const doc::ResolvedChar mark = d.styles.resolve_char(para.props.style, nullptr, para.mark);
         direct = !mark.hidden;
     }
-    direct = direct && !shows_list_number(d, para);
+    direct = direct && !shows_list_number(ctx, para);
     if (direct && block_index > 0) {
         const doc::Block* prev = body_block(ctx, block_index - 1);
         direct = prev != nullptr && prev->para() != nullptr && prev->para()->section.has_value();
@@ -157,7 +172,8 @@ void place_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Paragrap
     const doc::Document& d = *ctx.doc;
     const doc::Settings& settings = d.settings;
     const std::int32_t saved_eq = ctx.equation_counter;
-    const doc::ResolvedPara rp = d.styles.resolve_para(para.props, nullptr);
+    const std::shared_ptr<const doc::ResolvedPara> resolved = resolved_formatting(ctx, para);
+    const doc::ResolvedPara& rp = *resolved;
     const std::optional<ParaLabel> label = list_label(ctx, para, rp);
     const bool paginated = !cursor.unpaginated;
 
@@ -262,11 +278,12 @@ void place_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Paragrap
     bool ended_page_break = false;
     float reserve_after = std::max(0.0f, rp.space_after);
     if (const doc::Block* next = body_block(ctx, block_index + 1); next != nullptr && next->para() != nullptr) {
-        const doc::ResolvedPara next_rp = d.styles.resolve_para(next->para()->props, nullptr);
-        if (next_rp.style == rp.style && rp.contextual_spacing) reserve_after = 0.0f;
-        if (label && rp.after_auto && shows_list_number(d, *next->para())) reserve_after = 0.0f;
+        const auto next_rp = resolved_formatting(ctx, *next->para());
+        if (next_rp->style == rp.style && rp.contextual_spacing) reserve_after = 0.0f;
+        if (label && rp.after_auto && shows_list_number(ctx, *next->para())) reserve_after = 0.0f;
     }
 
+    const doc::BlockPath path{static_cast<std::uint32_t>(block_index)};
     while (s < relayout.layout->lines.size()) {
         if (s > 0 && paginated) {
             relayout_before_chunk(ctx, cursor, para, relayout, s, width, label, saved_eq);
@@ -371,8 +388,10 @@ void place_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Paragrap
         Page& page = cursor.page();
         const std::size_t behind_before = cursor.behind_counts.back();
         cursor.para_starts.push_back(page.items.size() - behind_before);
-        PageItems own;
-        const doc::BlockPath path{static_cast<std::uint32_t>(block_index)};
+        // The chunk's items go straight to the end of the page: its own items,
+        // then the objects in front of the text, then the line numbers; the
+        // objects behind the text go to the front of the list.
+        PageItems& own = page.items;
         paragraph_chunk_items(own, doc::StoryRef::body(), path, relayout.layout, s, e, x, chunk_start, width);
         if (!para.objects.empty()) {
             LineObjectAnchor anchor;
@@ -392,7 +411,6 @@ void place_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Paragrap
             for (PageItem& item : objects.front_items) own.push_back(std::move(item));
         }
         emit_line_numbers(ctx, cursor, pl, s, e, chunk_start, own);
-        for (PageItem& item : own) page.items.push_back(std::move(item));
         const float last_bottom = chunk_start + (pl.lines[e - 1].top + pl.lines[e - 1].height - top_s);
         if (!chunk_notes.empty()) commit_chunk_notes(cursor, std::move(chunk_notes), last_bottom);
 

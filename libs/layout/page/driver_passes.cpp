@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <tuple>
 
 #include "layout/field_results.hpp"
 #include "layout/internal/siphash.hpp"
@@ -12,6 +13,7 @@
 #include "layout/page/header_footer_layout.hpp"
 #include "layout/page/page_borders.hpp"
 #include "layout/page/story_blocks.hpp"
+#include "layout/styleref.hpp"
 
 namespace quiltavel::layout {
 
@@ -133,11 +135,28 @@ void headers_and_footers_pass(LayoutContext& ctx, std::vector<Page>& pages, cons
         if (s < n_sections && !first_page[s]) first_page[s] = i;
     }
     const bool unpaginated = ctx.options->unpaginated();
+    // STYLEREF fields of headers and footers search the body from the page
+    // they stand on; the index of the body is built only when such a field exists.
+    const auto saved_index = ctx.styleref_index;
+    const auto saved_scope = ctx.styleref_scope;
+    std::shared_ptr<const StyleRefIndex> styleref_index;
+    if (parts_have_styleref(d)) styleref_index = std::make_shared<const StyleRefIndex>(build_styleref_index(d));
+    std::vector<PageLinesRef> page_lines;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         Page& page = pages[i];
         const std::size_t s = page.section;
         if (s >= n_sections) continue;
         const doc::SectionProps& sec = ctx.sections[s].props;
+        if (styleref_index) {
+            page_lines.clear();
+            for (const PageItem& item : page.items) {
+                if (const auto* lines = item.get_if<PageItem::Lines>()) {
+                    page_lines.push_back(PageLinesRef{lines->story.is_body(), lines->path});
+                }
+            }
+            ctx.styleref_index = styleref_index;
+            ctx.styleref_scope = styleref_scope_for_page(*styleref_index, page_lines, page.first_block);
+        }
         ctx.page_fields.page = page.number;
         ctx.page_fields.total_pages = static_cast<std::uint32_t>(std::min<std::size_t>(pages.size(), kMaxU32));
         ctx.page_fields.section_pages = s < counts.size() ? counts[s] : 1;
@@ -192,6 +211,8 @@ void headers_and_footers_pass(LayoutContext& ctx, std::vector<Page>& pages, cons
         }
         (void)unpaginated;
     }
+    ctx.styleref_index = saved_index;
+    ctx.styleref_scope = saved_scope;
 }
 
 void mirror_pass(LayoutContext& ctx, std::vector<Page>& pages) {
@@ -238,9 +259,18 @@ std::vector<std::uint32_t> section_page_counts(const std::vector<Page>& pages,
                                                const std::vector<RunSection>& sections) {
     std::vector<std::uint32_t> counts(sections.size(), 0);
     if (sections.empty()) return counts;
-    for (const Page& page : pages) {
-        std::set<std::size_t> shown;
-        if (page.section < sections.size()) shown.insert(page.section);
+    // The index of the last page that counted each section, so that a page
+    // counts a section once however many of its items show it.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> counted_on(sections.size(), kNone);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Page& page = pages[p];
+        auto show = [&](std::size_t s) {
+            if (counted_on[s] == p) return;
+            counted_on[s] = p;
+            if (counts[s] != kMaxU32) ++counts[s];
+        };
+        if (page.section < sections.size()) show(page.section);
         for (const PageItem& item : page.items) {
             const doc::BlockPath* path = nullptr;
             std::visit(
@@ -254,10 +284,7 @@ std::vector<std::uint32_t> section_page_counts(const std::vector<Page>& pages,
                     }
                 },
                 item.value);
-            if (path != nullptr && !path->empty()) shown.insert(section_of_block(sections, (*path)[0]));
-        }
-        for (std::size_t s : shown) {
-            if (counts[s] != kMaxU32) ++counts[s];
+            if (path != nullptr && !path->empty()) show(section_of_block(sections, (*path)[0]));
         }
     }
     for (std::uint32_t& c : counts) c = std::max<std::uint32_t>(c, 1);
@@ -309,13 +336,26 @@ DriverOutcome finish_layout_run(LayoutContext& ctx, std::vector<Page> pages, boo
 }
 
 void build_line_index(LayoutResult& result) {
-    result.line_index.clear();
+    auto& index = result.line_index;
+    index.clear();
+    // Body paragraphs come in key order and a paragraph's pieces one after
+    // the other, so most items extend the entry just used or go at the end.
+    auto last = index.end();
     for (std::size_t p = 0; p < result.pages.size(); ++p) {
         const PageItems& items = result.pages[p].items;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (const auto* lines = items[i].get_if<PageItem::Lines>()) {
-                result.line_index[LineIndexKey{lines->story, lines->path}].emplace_back(p, i);
+            const auto* lines = items[i].get_if<PageItem::Lines>();
+            if (lines == nullptr) continue;
+            const auto key = std::tie(lines->story, lines->path);
+            if (last == index.end() || std::tie(last->first.first, last->first.second) != key) {
+                if (index.empty() || std::tie(index.rbegin()->first.first, index.rbegin()->first.second) < key) {
+                    last = index.emplace_hint(index.end(), LineIndexKey{lines->story, lines->path},
+                                              std::vector<ItemRef>{});
+                } else {
+                    last = index.try_emplace(LineIndexKey{lines->story, lines->path}).first;
+                }
             }
+            last->second.emplace_back(p, i);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/layout_state.hpp"
@@ -140,6 +141,105 @@ TEST(LayoutDocumentTest, OneEditedParagraphIsTheOnlyMiss) {
     EXPECT_EQ(r.fresh_count, 1u);
 }
 
+// Every item of every page list, compared field by field; laid-out lines by
+// content, since a warm state shares them and a fresh one makes new ones.
+void expect_same_items(const PageItems& a, const PageItems& b, const std::string& where) {
+    ASSERT_EQ(a.size(), b.size()) << where;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string at = where + " item " + std::to_string(i);
+        ASSERT_EQ(a[i].value.index(), b[i].value.index()) << at;
+        if (const auto* x = a[i].get_if<PageItem::Lines>()) {
+            const auto* y = b[i].get_if<PageItem::Lines>();
+            EXPECT_EQ(x->story, y->story) << at;
+            EXPECT_EQ(x->path, y->path) << at;
+            EXPECT_EQ(x->l0, y->l0) << at;
+            EXPECT_EQ(x->l1, y->l1) << at;
+            EXPECT_EQ(x->x, y->x) << at;
+            EXPECT_EQ(x->y, y->y) << at;
+            ASSERT_TRUE(x->para && y->para) << at;
+            EXPECT_TRUE(x->para->lines == y->para->lines) << at;
+            EXPECT_EQ(x->para->height, y->para->height) << at;
+        } else if (const auto* x = a[i].get_if<PageItem::Rule>()) {
+            const auto* y = b[i].get_if<PageItem::Rule>();
+            EXPECT_EQ(std::tie(x->x0, x->y0, x->x1, x->y1), std::tie(y->x0, y->y0, y->x1, y->y1)) << at;
+        } else if (const auto* x = a[i].get_if<PageItem::Fill>()) {
+            EXPECT_EQ(x->rect, b[i].get_if<PageItem::Fill>()->rect) << at;
+        }
+    }
+}
+
+void expect_same_pages(const LayoutResult& a, const LayoutResult& b) {
+    ASSERT_EQ(a.pages.size(), b.pages.size());
+    for (std::size_t p = 0; p < a.pages.size(); ++p) {
+        const Page& x = a.pages[p];
+        const Page& y = b.pages[p];
+        const std::string where = "page " + std::to_string(p);
+        EXPECT_EQ(x.number, y.number) << where;
+        EXPECT_EQ(x.section, y.section) << where;
+        EXPECT_EQ(x.first_block, y.first_block) << where;
+        EXPECT_EQ(x.body, y.body) << where;
+        EXPECT_EQ(x.header_part, y.header_part) << where;
+        EXPECT_EQ(x.footer_part, y.footer_part) << where;
+        expect_same_items(x.items, y.items, where + " main");
+        expect_same_items(x.header_items, y.header_items, where + " header");
+        expect_same_items(x.footer_items, y.footer_items, where + " footer");
+    }
+    ASSERT_EQ(a.line_index.size(), b.line_index.size());
+    EXPECT_TRUE(a.line_index == b.line_index);
+}
+
+TEST(LayoutDocumentTest, WarmStateAfterEditsGivesTheSamePagesAsAFreshState) {
+    // Paragraphs that keep with the next, break before a page or hold a PAGE
+    // field, a footer showing the page number, and edits that move every
+    // later page break.
+    std::vector<doc::Block> blocks;
+    for (int i = 0; i < 90; ++i) {
+        doc::Paragraph p = para(words(25 + (i * 7) % 40, i));
+        if (i % 11 == 3) p.props.keep_next = true;
+        if (i % 29 == 17) p.props.page_break_before = true;
+        if (i % 23 == 5) {
+            doc::InlineObject::Field page;
+            page.instr = "PAGE";
+            page.result = "1";
+            (void)p.insert_object(p.text.size(), doc::InlineObject(page), doc::CharProps{});
+        }
+        blocks.emplace_back(std::move(p));
+    }
+    doc::Document d = doc::builders::doc_of(std::move(blocks));
+    doc::InlineObject::Field page;
+    page.instr = "PAGE";
+    page.result = "1";
+    const std::uint32_t footer =
+        doc::builders::add_part(d, doc::PartKind::Footer, {doc::Block(para_of({std::string("Page "), page}))});
+    d.last_section.footers.default_ = footer;
+
+    LayoutState warm;
+    (void)layout_document(d, warm, LayoutOptions{});
+    const std::size_t edits[] = {40, 2, 85, 40};
+    for (std::size_t at : edits) {
+        doc::Paragraph edited = *d.body[at]->para();
+        (void)edited.insert_text(0, words(30, static_cast<int>(at)) + " ", doc::CharProps{});
+        d.body.replace(at, doc::make_block(doc::Block(std::move(edited))));
+        const LayoutResult from_warm = layout_document(d, warm, LayoutOptions{});
+        LayoutState fresh;
+        const LayoutResult from_fresh = layout_document(d, fresh, LayoutOptions{});
+        SCOPED_TRACE("edit at " + std::to_string(at));
+        EXPECT_GT(from_fresh.fresh_count, from_warm.fresh_count);
+        expect_same_pages(from_warm, from_fresh);
+    }
+
+    // A changed style reaches every paragraph of a warm state too: the space
+    // between paragraphs grows and pages break elsewhere.
+    doc::Style* normal = d.styles.get("Normal");
+    ASSERT_NE(normal, nullptr);
+    normal->para.space_after = 30.0f;
+    const LayoutResult restyled = layout_document(d, warm, LayoutOptions{});
+    LayoutState fresh;
+    const LayoutResult from_fresh = layout_document(d, fresh, LayoutOptions{});
+    SCOPED_TRACE("restyled");
+    expect_same_pages(restyled, from_fresh);
+}
+
 TEST(LayoutDocumentTest, WebLayoutIsOneContinuousPage) {
     const doc::Document d = paragraphs(30, 30);
     LayoutState state;
@@ -195,6 +295,36 @@ TEST(LayoutDocumentTest, NumpagesIsLaidOutAgainWithTheRealCount) {
     ASSERT_GT(r.pages.size(), 1u);
     const std::string shown = shown_texts({r.pages[0].items.front()});
     EXPECT_NE(shown.find(std::to_string(r.pages.size())), std::string::npos) << shown;
+}
+
+TEST(LayoutDocumentTest, HeaderStyleRefShowsTheHeadingOfEachPage) {
+    auto heading = [](const std::string& text, bool new_page) {
+        doc::Paragraph p = para(text);
+        p.props.style = "Heading1";
+        if (new_page) p.props.page_break_before = true;
+        return p;
+    };
+    std::vector<doc::Block> blocks;
+    blocks.emplace_back(heading("Alpha", false));
+    blocks.emplace_back(para(words(30, 1)));
+    blocks.emplace_back(heading("Beta", true));
+    blocks.emplace_back(para(words(30, 2)));
+    doc::Document d = doc::builders::doc_of(std::move(blocks));
+    doc::InlineObject::Field ref;
+    ref.instr = "STYLEREF \"Heading 1\"";
+    ref.result = "stored";
+    d.last_section.headers.default_ =
+        doc::builders::add_part(d, doc::PartKind::Header, {doc::Block(para_of({std::string("In: "), ref}))});
+
+    LayoutState state;
+    const LayoutResult r = layout_document(d, state, LayoutOptions{});
+    ASSERT_EQ(r.pages.size(), 2u);
+    const std::string first = shown_texts(r.pages[0].header_items);
+    const std::string second = shown_texts(r.pages[1].header_items);
+    EXPECT_NE(first.find("Alpha"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Beta"), std::string::npos) << first;
+    EXPECT_NE(second.find("Beta"), std::string::npos) << second;
+    EXPECT_EQ(second.find("stored"), std::string::npos) << second;
 }
 
 TEST(NumeralModeTest, ResolvesSystemModeFromTheLocale) {

@@ -44,39 +44,47 @@ std::uint64_t mix_text(std::uint64_t h, std::string_view text) {
     return mix(h, word);
 }
 
+// Replaces the used-key set by `fresh`, keeping the old set's nodes for reuse.
+using UsedKeys = std::unordered_set<ParaKey, ParaKeyHasher>;
+
+void retire_used_keys(LayoutState& state, UsedKeys fresh) {
+    auto& used = state.used_keys;
+    while (!used.empty()) state.spare_key_nodes.push_back(used.extract(used.begin()));
+    used = std::move(fresh);
+}
+
 }  // namespace
 
 ParaKeyHasher::ParaKeyHasher() : seed(next_hasher_seed()) {}
 
 std::size_t ParaKeyHasher::operator()(const ParaKey& k) const {
+    // Keys of one document differ mostly in the change stamp, the width, the
+    // label and the page part; the other fields are folded into two words
+    // (equal keys still hash equally), which keeps a lookup cheap.
     std::uint64_t h = seed;
     h = mix(h, k.rev);
-    h = mix(h, k.width);
-    h = k.label ? mix_text(mix(h, 1), *k.label) : mix(h, 0);
+    h = mix(h, (static_cast<std::uint64_t>(k.width) << 32) | k.eq_start);
+    if (k.label) h = mix_text(h, *k.label);
     if (k.page) {
         h = mix(h, (static_cast<std::uint64_t>(k.page->page) << 32) | k.page->page_count);
         h = mix(h, (static_cast<std::uint64_t>(k.page->section_pages) << 32) | k.page->section);
-        h = mix(h, k.page->bookmark_fp);
-        h = mix(h, static_cast<std::uint64_t>(k.page->page_format));
-    } else {
-        h = mix(h, 0xFFFF);
+        h = mix(h, k.page->bookmark_fp ^ std::rotl(static_cast<std::uint64_t>(k.page->page_format), 56));
     }
-    h = mix(h, k.marks_hash);
-    h = mix(h, k.props_fp);
-    h = mix(h, k.notes_fp);
-    h = mix(h, k.exclusions_fp);
-    h = mix(h, k.eq_start);
-    h = mix(h, k.read_value ? (0x100000000ULL | *k.read_value) : 0);
-    h = mix(h, (static_cast<std::uint64_t>(k.grid_line) << 32) | k.grid_char);
-    h = mix(h, (static_cast<std::uint64_t>(k.grid_font) << 16) | (k.grid_chars << 8) | k.in_text_box);
-    h = mix(h, k.heights_fp);
-    h = mix(h, (k.flag_a << 8) | k.flag_b);
-    h = mix(h, k.styleref_fp);
+    const std::uint64_t digests = k.marks_hash ^ std::rotl(k.props_fp, 9) ^ std::rotl(k.notes_fp, 18) ^
+                                  std::rotl(k.exclusions_fp, 27) ^ std::rotl(k.heights_fp, 36) ^
+                                  std::rotl(k.styleref_fp, 45) ^ std::rotl(k.doc_texts_fp, 54);
+    const std::uint64_t small = (static_cast<std::uint64_t>(k.grid_line) << 32 | k.grid_char) ^
+                                std::rotl(static_cast<std::uint64_t>(k.grid_font), 17) ^
+                                (static_cast<std::uint64_t>(k.grid_chars) << 1) ^
+                                (static_cast<std::uint64_t>(k.in_text_box) << 3) ^
+                                (static_cast<std::uint64_t>(k.flag_a) << 5) ^
+                                (static_cast<std::uint64_t>(k.flag_b) << 7) ^
+                                (k.read_value ? std::rotl(0x100000000ULL | *k.read_value, 41) : 0);
+    h = mix(h, digests ^ std::rotl(small, 31));
     if (k.caret_overlay) {
         h = mix(h, k.caret_overlay->first);
         h = mix(h, k.caret_overlay->second);
     }
-    h = mix(h, k.doc_texts_fp);
     return static_cast<std::size_t>(h);
 }
 
@@ -98,15 +106,20 @@ void invalidate_layout_cache(LayoutState& state) {
     state.widths.clear();
     state.picture_contours.clear();
     state.notes_table.reset();
+    state.resolved.clear();
 }
 
 void begin_cache_run(LayoutState& state, std::uint64_t global_key) {
     if (global_key != state.global_key) {
         state.paragraphs.clear();
         state.widths.clear();
+        state.resolved.clear();
         state.global_key = global_key;
     }
-    state.used_keys.clear();
+    if (!state.used_keys.empty()) {
+        retire_used_keys(state, UsedKeys(state.used_keys.bucket_count(), ParaKeyHasher{}));
+    }
+    state.resolved_asked = 0;
 }
 
 void prune_layout_caches(LayoutState& state) {
@@ -115,7 +128,25 @@ void prune_layout_caches(LayoutState& state) {
         std::erase_if(state.paragraphs, [&](const auto& entry) { return !state.used_keys.contains(entry.first); });
         std::erase_if(state.widths, [&](const auto& entry) { return !state.used_keys.contains(entry.first); });
     }
-    state.used_keys = std::unordered_set<ParaKey, ParaKeyHasher>{};
+    // Resolved formatting of paragraphs that left the document goes in one
+    // sweep once the map outgrows what the runs ask for.
+    if (std::max<std::size_t>(state.resolved_asked, 1024) * 4 < state.resolved.size()) state.resolved.clear();
+    state.resolved_asked = 0;
+    // Fresh hasher keys, and room for as many keys as this run used, so that
+    // the next run fills the set without rehashing it.
+    retire_used_keys(state, UsedKeys(std::max<std::size_t>(used, 16), ParaKeyHasher{}));
+}
+
+void mark_key_used(LayoutState& state, const ParaKey& key) {
+    if (state.spare_key_nodes.empty()) {
+        state.used_keys.insert(key);
+        return;
+    }
+    auto node = std::move(state.spare_key_nodes.back());
+    state.spare_key_nodes.pop_back();
+    node.value() = key;
+    auto result = state.used_keys.insert(std::move(node));
+    if (!result.inserted) state.spare_key_nodes.push_back(std::move(result.node));
 }
 
 bool StoryVisitGuard::enter(std::uint32_t part_id) {

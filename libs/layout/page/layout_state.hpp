@@ -26,6 +26,7 @@
 #include "doc/list_label.hpp"
 #include "doc/number_format.hpp"
 #include "doc/para_props.hpp"
+#include "doc/resolved_para.hpp"
 #include "doc/section_props.hpp"
 #include "layout/field_results.hpp"
 #include "layout/float_lines.hpp"
@@ -128,6 +129,9 @@ public:
     std::unordered_map<ParaKey, std::pair<float, float>, ParaKeyHasher> widths;
     std::unordered_map<PictureContourKey, std::optional<SharedContourPoints>, PictureContourKeyHasher> picture_contours;
     std::unordered_set<ParaKey, ParaKeyHasher> used_keys;
+    // Nodes of earlier runs' used-key sets, reused by mark_key_used so that
+    // recording a key allocates nothing once the state has seen a run like it.
+    std::vector<std::unordered_set<ParaKey, ParaKeyHasher>::node_type> spare_key_nodes;
     std::uint64_t global_key = 0;
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;
@@ -149,6 +153,13 @@ public:
     std::vector<StyleOverride> props_intern;
     std::vector<doc::CharProps> char_intern;
 
+    // The resolved formatting of body paragraphs by change stamp, valid under
+    // `global_key` (which covers the style sheet); spares resolving every
+    // placed paragraph again on every run. `resolved_asked` counts the
+    // requests of the current run, which bound the map's size.
+    std::unordered_map<std::uint64_t, std::shared_ptr<const doc::ResolvedPara>> resolved;
+    std::size_t resolved_asked = 0;
+
     static LayoutState create();
 };
 
@@ -163,6 +174,9 @@ void begin_cache_run(LayoutState& state, std::uint64_t global_key);
 // End of a run: drops entries not used by the run when the caches have grown
 // past four times max(used keys, 1024); starts a fresh used-key set.
 void prune_layout_caches(LayoutState& state);
+
+// Records that the current run asked for `key` (inserts it into `used_keys`).
+void mark_key_used(LayoutState& state, const ParaKey& key);
 
 // ---------------------------------------------------------------------------
 // Run records
@@ -415,6 +429,9 @@ struct FlowCursor {
 
     // The deepest y reached by placed lines.
     float lines_depth = 0.0f;
+
+    // The largest item count of a finished page, which sizes the next page's list.
+    std::size_t most_page_items = 0;
 
     bool has_page() const { return !pages.empty(); }
     Page& page() { return pages.back(); }

@@ -172,11 +172,19 @@ void new_page(LayoutContext& ctx, FlowCursor& cursor, std::size_t first_block, f
     const float bottom_margin = sec.page_h - sec.margin_bottom;
     if (!std::isnan(bottom_margin)) v = std::min(v, bottom_margin);
 
+    // Pages of one flow hold about as many items as the ones before, so the new
+    // list starts with room for the most a page has held so far (items are
+    // large, and growing the list step by step moves them again and again).
+    if (!cursor.pages.empty()) {
+        cursor.most_page_items = std::max(cursor.most_page_items, cursor.pages.back().items.size());
+    }
+    const std::size_t expected_items = cursor.most_page_items;
     Page page;
     if (!cursor.unpaginated) {
         page.items = page_border_items(sec);
-        const std::vector<ColumnSpan> cols = doc::section_columns(sec);
-        if (sec.columns.separator && cols.size() > 1) {
+        const std::vector<ColumnSpan> cols =
+            sec.columns.separator ? doc::section_columns(sec) : std::vector<ColumnSpan>{};
+        if (cols.size() > 1) {
             for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
                 const ColumnSpan& a = cols[i];
                 const ColumnSpan& b = cols[i + 1];
@@ -187,6 +195,7 @@ void new_page(LayoutContext& ctx, FlowCursor& cursor, std::size_t first_block, f
             }
         }
     }
+    page.items.reserve(std::max(expected_items, page.items.size()));
     cursor.first_content = page.items.size();
     cursor.para_starts.clear();
     cursor.valign = static_cast<std::uint8_t>(sec.valign);

@@ -313,7 +313,7 @@ std::shared_ptr<const ParaLayout> cached_paragraph_layout(LayoutContext& ctx, co
     }
     auto [key, eq_before] = build_para_key(ctx, para, width, inherited, exclusions, label, heights);
     LayoutState& state = *ctx.state;
-    state.used_keys.insert(key);
+    mark_key_used(state, key);
     if (!state.paragraphs.empty()) {
         if (auto it = state.paragraphs.find(key); it != state.paragraphs.end()) {
             ++state.hits;
@@ -333,7 +333,7 @@ std::pair<float, float> cached_paragraph_widths(LayoutContext& ctx, const doc::P
     AutoHeights heights = text_box_auto_heights(ctx, para);
     auto [key, eq_before] = build_para_key(ctx, para, width, inherited, none, label, heights);
     LayoutState& state = *ctx.state;
-    state.used_keys.insert(key);
+    mark_key_used(state, key);
     if (!state.widths.empty()) {
         if (auto it = state.widths.find(key); it != state.widths.end()) {
             ++state.hits;
