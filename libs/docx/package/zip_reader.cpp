@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,19 +139,40 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
     const std::uint64_t budget_left = total > kPackageBudgetBytes ? 0 : kPackageBudgetBytes - total;
     const std::uint64_t limit = std::min(kMaxPartBytes, budget_left);
 
-    // Inflate at most limit + 1 bytes, whatever the entry declares.
+    // Inflate at most limit + 1 bytes, whatever the entry declares. Data goes
+    // straight into the reserved buffer; once that is full, a probe chunk
+    // shows whether anything follows, so a part of exactly its declared size
+    // is never regrown or copied.
     PartBytes data;
     data.reserve(static_cast<std::size_t>(std::min(declared, kInitialPartBufferBytes)));
     while (data.size() <= limit) {
-      const std::uint64_t want = std::min<std::uint64_t>(kReadChunk, limit + 1 - data.size());
-      const std::size_t old_size = data.size();
-      data.resize(old_size + static_cast<std::size_t>(want));
-      const zip_int64_t got = zip_fread(file.get(), data.data() + old_size, want);
+      const std::uint64_t want_total = limit + 1 - data.size();
+      const std::size_t room = data.capacity() - data.size();
+      zip_int64_t got = 0;
+      if (room > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(room, want_total));
+        const std::size_t old_size = data.size();
+        data.resize(old_size + want);
+        got = zip_fread(file.get(), data.data() + old_size, want);
+        data.resize(old_size + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+      } else {
+        std::array<std::uint8_t, kReadChunk> probe;
+        const std::uint64_t want = std::min<std::uint64_t>(kReadChunk, want_total);
+        got = zip_fread(file.get(), probe.data(), want);
+        if (got > 0) {
+          // More than was reserved: the declared size, when it is larger and
+          // within the limit, is the likely final size.
+          const std::uint64_t needed = data.size() + static_cast<std::uint64_t>(got);
+          if (declared >= needed && declared <= limit && data.capacity() < declared) {
+            data.reserve(static_cast<std::size_t>(declared));
+          }
+          data.insert(data.end(), probe.begin(), probe.begin() + got);
+        }
+      }
       if (got < 0) {
         return std::unexpected(
             zip_error(fmt::format("unreadable package part {}: {}", name, zip_file_strerror(file.get()))));
       }
-      data.resize(old_size + static_cast<std::size_t>(got));
       if (got == 0) break;
     }
     if (data.size() > limit) {
@@ -158,7 +180,8 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
     }
     const std::uint64_t size = data.size();
     total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
-    data.shrink_to_fit();
+    // Only a buffer that grew well past its content is copied down to size.
+    if (data.capacity() - data.size() > data.size() / 4) data.shrink_to_fit();
     parts.insert_or_assign(name, make_shared_bytes(std::move(data)));
   }
   return parts;

@@ -29,7 +29,7 @@ bool is_move_range(std::string_view name) {
 }
 
 // A short drop-cap paragraph and the paragraph after it become one paragraph.
-void append_with_drop_cap_merge(doc::BlockList& out, doc::Paragraph paragraph) {
+void append_with_drop_cap_merge(doc::BlockList& out, doc::Paragraph&& paragraph) {
   const doc::Paragraph* last = out.empty() ? nullptr : out.back()->para();
   const bool merge = last && last->props.drop_cap && !last->section &&
                      last->text.size() <= kMaxDropCapTextBytes && !paragraph.props.drop_cap;
@@ -70,34 +70,36 @@ void read_blocks(ReadContext& ctx, StoryState& story, const XmlElement& containe
                  doc::BlockList& out, std::uint64_t depth) {
   if (depth > kMaxBlockDepth) return;
   for (const XmlNode& node : container.children) {
-    const XmlElement* child = node.element();
-    if (!child) continue;
-    const std::string& name = child->name;
-    if (name == "w:p") {
-      doc::Paragraph paragraph = read_paragraph(ctx, story, *child, rels, depth);
-      append_with_drop_cap_merge(out, std::move(paragraph));
-    } else if (name == "w:tbl") {
-      if (depth < kFlattenTableDepth) {
-        if (auto table = read_table(ctx, story, *child, rels, depth)) out.push_back(doc::make_block(std::move(*table)));
-      } else {
-        out.push_back(doc::make_block(doc::Paragraph::create(clean_run_text(child->all_text()), doc::CharProps{})));
-      }
-    } else if (name == "w:sdt") {
-      read_block_sdt(ctx, story, *child, rels, out, depth);
-    } else if (name == "w:ins" || name == "w:moveTo" || name == "w:smartTag" || name == "w:customXml") {
-      read_blocks(ctx, story, *child, rels, out, depth + 1);
-    } else if (name == "mc:AlternateContent") {
-      if (const XmlElement* branch = choose_alternate(*child)) read_blocks(ctx, story, *branch, rels, out, depth + 1);
-    } else if (name == "m:oMath" || name == "m:oMathPara") {
-      XmlElement wrapper;
-      wrapper.name = "w:p";
-      wrapper.children.push_back(XmlNode{*child});
-      out.push_back(doc::make_block(read_paragraph(ctx, story, wrapper, rels, depth)));
-    } else if (is_range_marker(name)) {
-      if (auto marker = read_range_marker(ctx, *child)) story.pending_objects.push_back(std::move(*marker));
-    } else if (is_move_range(name)) {
-      read_move_range(ctx, *child);
+    if (const XmlElement* child = node.element()) read_block(ctx, story, *child, rels, out, depth);
+  }
+}
+
+void read_block(ReadContext& ctx, StoryState& story, const XmlElement& child, const Relationships& rels,
+                doc::BlockList& out, std::uint64_t depth) {
+  const std::string& name = child.name;
+  if (name == "w:p") {
+    append_with_drop_cap_merge(out, read_paragraph(ctx, story, child, rels, depth));
+  } else if (name == "w:tbl") {
+    if (depth < kFlattenTableDepth) {
+      if (auto table = read_table(ctx, story, child, rels, depth)) out.push_back(doc::make_block(std::move(*table)));
+    } else {
+      out.push_back(doc::make_block(doc::Paragraph::create(clean_run_text(child.all_text()), doc::CharProps{})));
     }
+  } else if (name == "w:sdt") {
+    read_block_sdt(ctx, story, child, rels, out, depth);
+  } else if (name == "w:ins" || name == "w:moveTo" || name == "w:smartTag" || name == "w:customXml") {
+    read_blocks(ctx, story, child, rels, out, depth + 1);
+  } else if (name == "mc:AlternateContent") {
+    if (const XmlElement* branch = choose_alternate(child)) read_blocks(ctx, story, *branch, rels, out, depth + 1);
+  } else if (name == "m:oMath" || name == "m:oMathPara") {
+    XmlElement wrapper;
+    wrapper.name = "w:p";
+    wrapper.children.push_back(XmlNode{child});
+    out.push_back(doc::make_block(read_paragraph(ctx, story, wrapper, rels, depth)));
+  } else if (is_range_marker(name)) {
+    if (auto marker = read_range_marker(ctx, child)) story.pending_objects.push_back(std::move(*marker));
+  } else if (is_move_range(name)) {
+    read_move_range(ctx, child);
   }
 }
 

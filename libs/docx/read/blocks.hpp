@@ -21,6 +21,11 @@ inline constexpr std::uint64_t kFlattenTableDepth = 96;
 void read_blocks(ReadContext& ctx, StoryState& story, const XmlElement& container, const Relationships& rels,
                  doc::BlockList& out, std::uint64_t depth);
 
+// Appends the blocks of one child of a container (read_blocks' step for one
+// element; nothing for elements that hold no block content).
+void read_block(ReadContext& ctx, StoryState& story, const XmlElement& child, const Relationships& rels,
+                doc::BlockList& out, std::uint64_t depth);
+
 // Appends the content blocks of a block-level w:sdt, with the control's markers.
 void read_block_sdt(ReadContext& ctx, StoryState& story, const XmlElement& sdt, const Relationships& rels,
                     doc::BlockList& out, std::uint64_t depth);

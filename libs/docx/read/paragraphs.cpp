@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/utf8.hpp"
+
 #include "docx/read/complex_fields.hpp"
 #include "docx/read/para_props.hpp"
 #include "docx/read/paragraph_content.hpp"
@@ -33,6 +35,23 @@ void resolve_style_list(const ReadContext& ctx, doc::ParaProps& props) {
     }
   }
   props.numbering.reset();
+}
+
+// True when merge_runs would leave the runs as they are: each run non-empty
+// and ending on a character boundary, no two neighbours alike, and together
+// covering the text exactly. Runs appended piece by piece usually are.
+bool runs_are_merged(const doc::Paragraph& paragraph) {
+  const std::string& text = paragraph.text;
+  std::uint64_t covered = 0;
+  const doc::Run* previous = nullptr;
+  for (const doc::Run& run : paragraph.runs) {
+    if (run.len == 0 || run.len > text.size() - covered) return false;
+    covered += run.len;
+    if (!base::is_char_boundary(text, static_cast<std::size_t>(covered))) return false;
+    if (previous && previous->props == run.props) return false;
+    previous = &run;
+  }
+  return covered == text.size();
 }
 
 std::optional<std::string> move_name(const ReadContext& ctx, MoveDirection direction) {
@@ -125,7 +144,7 @@ doc::Paragraph read_paragraph(ReadContext& ctx, StoryState& story, const XmlElem
   result.props = std::move(props);
   if (FieldStack::in_instruction(story) && result.visible_text().empty()) mark.hidden = true;
   result.mark = std::move(mark);
-  result.merge_runs();
+  if (!runs_are_merged(result)) result.merge_runs();
   return result;
 }
 

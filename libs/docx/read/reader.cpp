@@ -13,6 +13,7 @@
 #include "docx/read/doc_props.hpp"
 #include "docx/read/embedded_objects.hpp"
 #include "docx/read/fixups.hpp"
+#include "docx/read/main_part_stream.hpp"
 #include "docx/read/element_helpers.hpp"
 #include "docx/read/tracked_changes.hpp"
 #include "docx/text_util.hpp"
@@ -85,19 +86,45 @@ void read_related_parts(ReadContext& ctx, const Relationships& main_rels) {
   }
 }
 
+// The blocks read from the body into the document, then the steps that need
+// the whole body: TOC clean-up and the body's own section properties.
+void finish_body(ReadContext& ctx, StoryState& story, doc::BlockList blocks, const XmlElement* sect_pr,
+                 const Relationships& main_rels) {
+  story.flush_pending(blocks);
+  ctx.doc.body = std::move(blocks);
+  strip_toc_hyperlink_style(ctx.doc);
+  place_toc_fields(ctx.doc.body);
+  if (sect_pr) ctx.doc.last_section = read_section(ctx, *sect_pr, main_rels);
+}
+
 void read_body(ReadContext& ctx, const XmlElement& root, const Relationships& main_rels) {
   const XmlElement* body = root.child("w:body");
   if (!body) return;
   StoryState story(0, false);
   doc::BlockList blocks;
   read_blocks(ctx, story, *body, main_rels, blocks, 0);
-  story.flush_pending(blocks);
-  ctx.doc.body = std::move(blocks);
-  strip_toc_hyperlink_style(ctx.doc);
-  place_toc_fields(ctx.doc.body);
-  if (const XmlElement* sect_pr = body->child("w:sectPr")) ctx.doc.last_section = read_section(ctx, *sect_pr, main_rels);
+  finish_body(ctx, story, std::move(blocks), body->child("w:sectPr"), main_rels);
 }
 
+// The main document's reading state, made once its root is known.
+struct MainReader {
+  MainReader(const PartMap& package, const std::string& main_part)
+      : main_rels(read_relationships(package, main_part)), ctx(package, main_part) {}
+
+  const Relationships main_rels;
+  ReadContext ctx;
+  StoryState story{0, false};
+  doc::BlockList blocks;
+  std::optional<XmlElement> body_sect_pr;  // the body's first w:sectPr
+};
+
+// Everything read before the body: the related parts, the bibliography and
+// the page background (a child of the root).
+void read_before_body(MainReader& reader, const Relationships& package_rels, const XmlElement& root) {
+  read_related_parts(reader.ctx, reader.main_rels);
+  read_bibliography_sources(reader.ctx, package_rels, reader.main_rels);
+  read_page_background(reader.ctx, root, reader.main_rels);
+}
 
 constexpr std::size_t kMaxGlossaryEntries = 10'000;
 constexpr std::size_t kMaxGlossaryTextChars = 1024;
@@ -207,7 +234,13 @@ void read_glossary_document(ReadContext& ctx, const Relationships& main_rels) {
 
 }  // namespace
 
-std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package) {
+namespace {
+
+// Reads the package. With `stream_body`, the body's blocks are read while the
+// main part is parsed, each as soon as its element is complete, so the body's
+// element tree is never held whole; the result is the same as reading from
+// the complete tree, which is what happens without it.
+std::expected<doc::Document, DocxError> read_package(const PartMap& package, bool stream_body) {
   if (auto checked = check_package_parts(package); !checked) return std::unexpected(checked.error());
 
   const Relationships package_rels = read_relationships(package, "");
@@ -216,17 +249,44 @@ std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package
 
   const SharedBytes main_bytes = find_part(package, main_part);
   if (!main_bytes) return std::unexpected(missing_part_error(main_part));
-  auto root = parse_xml_part(bytes_view(*main_bytes));
+
+  std::optional<MainReader> reader;
+  bool background_before_body = false;
+  XmlChildStream stream;
+  stream.root_name = "w:document";
+  stream.parent_name = "w:body";
+  stream.on_open = [&](const XmlElement& root) {
+    reader.emplace(package, main_part);
+    read_before_body(*reader, package_rels, root);
+    background_before_body = root.child("w:background") != nullptr;
+  };
+  stream.on_child = [&](XmlElement&& child) {
+    if (child.name == "w:sectPr") {
+      if (!reader->body_sect_pr) reader->body_sect_pr = std::move(child);
+      return;
+    }
+    read_block(reader->ctx, reader->story, child, reader->main_rels, reader->blocks, 0);
+  };
+  auto root = stream_body ? parse_main_part(bytes_view(*main_bytes), stream)
+                          : parse_xml_part(bytes_view(*main_bytes));
   if (!root) return std::unexpected(root.error());
   if (root->name != "w:document") return std::unexpected(not_word_error("root element is " + root->name));
 
-  const Relationships main_rels = read_relationships(package, main_part);
-  ReadContext ctx(package, main_part);
-
-  read_related_parts(ctx, main_rels);
-  read_bibliography_sources(ctx, package_rels, main_rels);
-  read_page_background(ctx, *root, main_rels);
-  read_body(ctx, *root, main_rels);
+  if (reader && !background_before_body && root->child("w:background")) {
+    // A background after the body: it must be read before the body, so the
+    // package is read again from the whole tree.
+    return read_package(package, false);
+  }
+  if (reader) {
+    const XmlElement* sect_pr = reader->body_sect_pr ? &*reader->body_sect_pr : nullptr;
+    finish_body(reader->ctx, reader->story, std::move(reader->blocks), sect_pr, reader->main_rels);
+  } else {
+    reader.emplace(package, main_part);
+    read_before_body(*reader, package_rels, *root);
+    read_body(reader->ctx, *root, reader->main_rels);
+  }
+  ReadContext& ctx = reader->ctx;
+  const Relationships& main_rels = reader->main_rels;
 
   read_core_properties(ctx, package_rels);
   if (auto app = internal_target(package_rels, "extended-properties")) read_app_properties(ctx, *app);
@@ -241,6 +301,12 @@ std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package
 
   doc::normalize_blocks(ctx.doc);
   return std::move(ctx.doc);
+}
+
+}  // namespace
+
+std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package) {
+  return read_package(package, true);
 }
 
 }  // namespace quiltavel::docx

@@ -29,7 +29,7 @@ void append_run(std::vector<doc::Run>& runs, std::uint64_t len, const doc::CharP
   if (!runs.empty() && runs.back().props == props) {
     runs.back().len += len;
   } else {
-    runs.push_back(doc::Run{len, props});
+    runs.emplace_back(len, props);  // built in place: one copy of the properties
   }
 }
 

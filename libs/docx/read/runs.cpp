@@ -140,18 +140,46 @@ std::optional<float> ruby_setting(const XmlElement* ruby_pr, std::string_view na
 
 }  // namespace
 
+namespace {
+
+// Bytes that clean_run_text copies as they are: printable ASCII.
+bool is_plain_text_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80;
+}
+
+std::size_t plain_prefix(std::string_view text, std::size_t from) {
+  while (from < text.size() && is_plain_text_byte(text[from])) ++from;
+  return from;
+}
+
+// The cleaned text of a w:t: the text itself when cleaning changes nothing,
+// else the cleaned copy in `scratch`.
+std::string_view cleaned_text_of(const XmlElement& element, std::string& scratch) {
+  std::string_view text;
+  if (element.children.size() == 1 && element.children.front().text()) {
+    text = *element.children.front().text();
+  } else {
+    scratch = element.direct_text();
+    text = scratch;
+  }
+  if (plain_prefix(text, 0) == text.size()) return text;
+  scratch = clean_run_text(text);
+  return scratch;
+}
+
+}  // namespace
+
 std::string clean_run_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const std::size_t plain_end = plain_prefix(text, pos);
+    out.append(text.substr(pos, plain_end - pos));
+    pos = plain_end;
+    if (pos >= text.size()) break;
     const std::size_t start = pos;
-    const unsigned char byte = static_cast<unsigned char>(text[pos]);
-    if (byte >= 0x20 && byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      ++pos;
-      continue;
-    }
     const char32_t c = base::decode_utf8(text, pos);
     if (c == U'\t') {
       out.push_back('\t');
@@ -203,7 +231,8 @@ void read_run_content(ReadContext& ctx, StoryState& story, ParagraphContent& par
   }
 
   if (name == "w:t" || name == "w:delText") {
-    FieldStack::push_text(story, para, clean_run_text(child.direct_text()), props);
+    std::string scratch;
+    FieldStack::push_text(story, para, cleaned_text_of(child, scratch), props);
   } else if (name == "w:tab") {
     FieldStack::push_text(story, para, "\t", props);
   } else if (name == "w:sym") {

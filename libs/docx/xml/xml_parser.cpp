@@ -177,7 +177,10 @@ class NamespaceScope {
 // written name while the namespace bindings stay the same.
 class PartParser {
  public:
-  explicit PartParser(std::span<const NamespacePrefix> extra) : extra_(extra) { open_.reserve(kMaxOpenXmlElements); }
+  explicit PartParser(std::span<const NamespacePrefix> extra, const XmlChildStream* stream = nullptr)
+      : extra_(extra), stream_(stream) {
+    open_.reserve(kMaxOpenXmlElements);
+  }
 
   std::expected<XmlElement, DocxError> run(std::string_view text) {
     XmlTokenizer tokenizer(text);
@@ -220,9 +223,18 @@ class PartParser {
           const std::uint32_t hint = element_names_.children_hint(name_slot);
           if (hint > 0) element.children.reserve(hint);
           open_.push_back(OpenElement{&element, name_slot});
+          if (starts_stream(element)) {
+            stream_parent_ = &element;
+            stream_started_ = true;
+            if (stream_->on_open) stream_->on_open(root_);
+          }
         } else {
           end_level();
-          if (open_.empty()) root_done_ = true;
+          if (open_.empty()) {
+            root_done_ = true;
+          } else if (open_.back().element == stream_parent_) {
+            hand_over_last_child();
+          }
         }
         return std::nullopt;
       }
@@ -236,10 +248,11 @@ class PartParser {
             return xml_error("cannot decode input using UTF-8: " + *fault);
           }
         }
+        if (in_stream_parent()) return std::nullopt;
         push_text(event.text);
         return std::nullopt;
       case XmlEventKind::CData:
-        if (open_.empty()) return std::nullopt;
+        if (open_.empty() || in_stream_parent()) return std::nullopt;
         if (is_ascii(event.text)) {
           push_text(event.text);
         } else {
@@ -253,6 +266,7 @@ class PartParser {
             return xml_error("cannot decode input using UTF-8: " + *fault);
           }
         }
+        if (in_stream_parent()) return std::nullopt;
         if (auto c = resolve_xml_reference(event.text)) {
           std::string encoded;
           base::append_utf8(encoded, *c);
@@ -263,6 +277,23 @@ class PartParser {
       default:
         return std::nullopt;  // comments, declarations, instructions, document types
     }
+  }
+
+  // True for the first element named as the stream's parent directly under a
+  // root named as the stream's root.
+  bool starts_stream(const XmlElement& element) const {
+    return stream_ && !stream_started_ && open_.size() == 2 && root_.name == stream_->root_name &&
+           element.name == stream_->parent_name;
+  }
+
+  bool in_stream_parent() const { return stream_parent_ && open_.back().element == stream_parent_; }
+
+  // Gives the streamed parent's last child to the stream and drops it.
+  void hand_over_last_child() {
+    std::vector<XmlNode>& children = stream_parent_->children;
+    XmlElement* child = children.back().element();
+    if (child && stream_->on_child) stream_->on_child(std::move(*child));
+    children.pop_back();
   }
 
   // The child list of the innermost open element.
@@ -287,7 +318,12 @@ class PartParser {
     element_names_.children_hint(closing.name_slot) =
         static_cast<std::uint32_t>(std::min<std::size_t>(count, kMaxChildrenHint));
     end_level();
-    if (open_.empty()) root_done_ = true;
+    if (closing.element == stream_parent_) stream_parent_ = nullptr;
+    if (open_.empty()) {
+      root_done_ = true;
+    } else if (open_.back().element == stream_parent_) {
+      hand_over_last_child();
+    }
   }
 
   // Closes the innermost namespace level; names resolved under bindings that
@@ -385,6 +421,9 @@ class PartParser {
   }
 
   std::span<const NamespacePrefix> extra_;
+  const XmlChildStream* stream_;
+  XmlElement* stream_parent_ = nullptr;  // while its children are streamed
+  bool stream_started_ = false;
   NamespaceScope scope_;
   std::vector<OpenElement> open_;
   XmlElement root_;
@@ -448,7 +487,10 @@ std::optional<std::string> normalize_attribute_value(std::string_view raw) {
   return out;
 }
 
-std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes, std::span<const NamespacePrefix> extra) {
+namespace {
+
+std::expected<XmlElement, DocxError> parse_text(std::string_view bytes, std::span<const NamespacePrefix> extra,
+                                                const XmlChildStream* stream) {
   std::string decoded;
   std::string_view text = bytes;
   if (bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
@@ -457,7 +499,19 @@ std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes, std:
   } else if (bytes.size() >= 3 && bytes.starts_with("\xEF\xBB\xBF")) {
     text = bytes.substr(3);
   }
-  return PartParser(extra).run(text);
+  return PartParser(extra, stream).run(text);
+}
+
+}  // namespace
+
+std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes, std::span<const NamespacePrefix> extra) {
+  return parse_text(bytes, extra, nullptr);
+}
+
+std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,
+                                                             const XmlChildStream& stream,
+                                                             std::span<const NamespacePrefix> extra) {
+  return parse_text(bytes, extra, &stream);
 }
 
 std::expected<XmlElement, DocxError> parse_xml_part(std::span<const std::uint8_t> bytes,

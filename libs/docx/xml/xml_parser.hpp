@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,26 @@ std::expected<XmlElement, DocxError> parse_xml_part(std::span<const std::uint8_t
                                                     std::span<const NamespacePrefix> extra = {});
 std::expected<XmlElement, DocxError> parse_xml_part(std::string_view bytes,
                                                     std::span<const NamespacePrefix> extra = {});
+
+// Reading a part whose root holds one long list of children (the body of a
+// main document) without keeping that list: under a root named `root_name`,
+// the first child named `parent_name` is streamed. `on_open` is called when
+// its start tag has been read, with the root as it stands (the children
+// before it, and the streamed element still empty); `on_child` is handed each
+// of its child elements once complete, and the tree keeps neither them nor
+// the text directly inside the streamed element. Every other part of the
+// tree is built as parse_xml_part builds it, and errors and limits are the
+// same; an error may come after callbacks have run.
+struct XmlChildStream {
+  std::string_view root_name;
+  std::string_view parent_name;
+  std::function<void(const XmlElement& root)> on_open;
+  std::function<void(XmlElement&& child)> on_child;
+};
+
+std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,
+                                                             const XmlChildStream& stream,
+                                                             std::span<const NamespacePrefix> extra = {});
 
 // The character a reference body ("#65", "#x41", "amp") stands for, or none
 // when it names nothing valid.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "docx/xml/xml_writer.hpp"
 
@@ -210,6 +211,104 @@ TEST(XmlElement, ToMarkupDropsUnknownNamespacesAndEscapes) {
   EXPECT_EQ(root.to_markup(), "<w:p w:a=\"&quot;\"><w:t>l1&#10;l2</w:t><w:e/></w:p>");
   XmlElement with_empty_text{"w:t", {}, {XmlNode{XmlNode::Text{""}}}};
   EXPECT_EQ(with_empty_text.to_markup(), "<w:t></w:t>");
+}
+
+// What a streamed parse handed over, and what it returned.
+struct StreamRecord {
+  std::vector<XmlElement> roots_at_open;
+  std::vector<XmlElement> children;
+  std::expected<XmlElement, DocxError> result = XmlElement{};
+};
+
+StreamRecord parse_streamed(std::string_view text) {
+  StreamRecord record;
+  XmlChildStream stream;
+  stream.root_name = "w:document";
+  stream.parent_name = "w:body";
+  stream.on_open = [&](const XmlElement& root) { record.roots_at_open.push_back(root); };
+  stream.on_child = [&](XmlElement&& child) { record.children.push_back(std::move(child)); };
+  record.result = parse_xml_part_streamed(text, stream);
+  return record;
+}
+
+// The elements of a tree's first w:body, in order.
+std::vector<XmlElement> body_elements(const XmlElement& root) {
+  std::vector<XmlElement> out;
+  for (const XmlNode& node : root.child("w:body")->children) {
+    if (const XmlElement* e = node.element()) out.push_back(*e);
+  }
+  return out;
+}
+
+TEST(XmlStreamedParse, BodyChildrenAreHandedOverInOrderAndTheRestIsKept) {
+  const std::string doc = "<w:document xmlns:w=\"" + std::string(kW) +
+                          "\"><w:background w:color=\"FF0000\"/><w:body>\n  <w:p><w:r><w:t>a &amp; b</w:t></w:r></w:p>"
+                          "text<w:tbl><w:tr/></w:tbl><w:p/>&lt;<w:sectPr><w:pgSz w:w=\"100\"/></w:sectPr></w:body>"
+                          "<w:after>tail</w:after></w:document>";
+  const XmlElement whole = parse_ok(doc);
+  const StreamRecord record = parse_streamed(doc);
+  ASSERT_TRUE(record.result.has_value()) << record.result.error().message();
+
+  EXPECT_EQ(record.children, body_elements(whole));
+  ASSERT_EQ(record.children.size(), 4u);
+  EXPECT_EQ(record.children[0].all_text(), "a & b");
+
+  // At the start of the body the root holds what came before it and an empty body.
+  ASSERT_EQ(record.roots_at_open.size(), 1u);
+  const XmlElement& at_open = record.roots_at_open[0];
+  ASSERT_EQ(at_open.children.size(), 2u);
+  EXPECT_EQ(at_open.children[0].element()->name, "w:background");
+  EXPECT_EQ(at_open.children[1], (XmlNode{XmlElement{"w:body", {}, {}}}));
+
+  // The returned tree is the whole tree without the body's content.
+  XmlElement expected = whole;
+  expected.child("w:body")->children.clear();
+  EXPECT_EQ(*record.result, expected);
+}
+
+TEST(XmlStreamedParse, OnlyTheFirstBodyUnderTheNamedRootIsStreamed) {
+  const std::string other_root = "<w:hdr xmlns:w=\"" + std::string(kW) + "\"><w:body><w:p/></w:body></w:hdr>";
+  StreamRecord record = parse_streamed(other_root);
+  ASSERT_TRUE(record.result.has_value());
+  EXPECT_TRUE(record.roots_at_open.empty());
+  EXPECT_TRUE(record.children.empty());
+  EXPECT_EQ(*record.result, parse_ok(other_root));
+
+  const std::string two_bodies = "<w:document xmlns:w=\"" + std::string(kW) +
+                                 "\"><w:body><w:p/><w:x><w:body><w:p/></w:body></w:x></w:body>"
+                                 "<w:body><w:tbl/></w:body></w:document>";
+  record = parse_streamed(two_bodies);
+  ASSERT_TRUE(record.result.has_value());
+  EXPECT_EQ(record.roots_at_open.size(), 1u);
+  ASSERT_EQ(record.children.size(), 2u);
+  EXPECT_EQ(record.children[1].name, "w:x");
+  ASSERT_NE(record.children[1].find("w:body"), nullptr);  // a nested body stays whole
+  ASSERT_EQ(record.result->children.size(), 2u);
+  EXPECT_EQ(record.result->children[1].element()->children.size(), 1u);  // the second body is kept
+}
+
+TEST(XmlStreamedParse, ErrorsAndLimitsAreThoseOfTheWholeParse) {
+  const std::string head = "<w:document xmlns:w=\"" + std::string(kW) + "\"><w:body><w:p/><w:p/>";
+  for (const std::string& broken : {head + "<w:p", head + "<w:p>\xC3(</w:p>", head + "<!bad>"}) {
+    const StreamRecord record = parse_streamed(broken);
+    ASSERT_FALSE(record.result.has_value());
+    EXPECT_EQ(record.result.error().message(), parse_error(broken));
+    EXPECT_EQ(record.children.size(), 2u);  // what came before the fault was handed over
+  }
+  std::string deep = head;
+  for (std::size_t i = 0; i < kMaxOpenXmlElements; ++i) deep += "<w:x>";
+  const StreamRecord record = parse_streamed(deep);
+  ASSERT_FALSE(record.result.has_value());
+  EXPECT_EQ(record.result.error().message(), parse_error(deep));
+}
+
+TEST(XmlStreamedParse, UnclosedBodyContentIsHandedOverAtTheEnd) {
+  const std::string doc = "<w:document xmlns:w=\"" + std::string(kW) + "\"><w:body><w:p><w:r><w:t>cut";
+  const StreamRecord record = parse_streamed(doc);
+  ASSERT_TRUE(record.result.has_value());
+  ASSERT_EQ(record.children.size(), 1u);
+  EXPECT_EQ(record.children[0].all_text(), "cut");
+  EXPECT_EQ(record.children, body_elements(parse_ok(doc)));
 }
 
 }  // namespace
