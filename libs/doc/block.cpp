@@ -40,8 +40,10 @@ std::size_t replace_in_paragraph(Paragraph& p, std::string_view old_style,
 }  // namespace
 
 BlockPtr make_block(Block block) { return std::make_shared<Block>(std::move(block)); }
-BlockPtr make_block(Paragraph paragraph) { return std::make_shared<Block>(std::move(paragraph)); }
-BlockPtr make_block(Table table) { return std::make_shared<Block>(std::move(table)); }
+BlockPtr make_block(const Paragraph& paragraph) { return std::make_shared<Block>(paragraph); }
+BlockPtr make_block(Paragraph&& paragraph) { return std::make_shared<Block>(std::move(paragraph)); }
+BlockPtr make_block(const Table& table) { return std::make_shared<Block>(table); }
+BlockPtr make_block(Table&& table) { return std::make_shared<Block>(std::move(table)); }
 
 bool Block::uses_style(std::string_view style, unsigned depth) const {
     if (const Paragraph* p = para()) return paragraph_uses_style(*p, style);

@@ -25,8 +25,10 @@ inline constexpr unsigned kMaxTableDepth = 16;
 struct Block {
     std::variant<Paragraph, Table> content;
 
-    Block(Paragraph paragraph) : content(std::move(paragraph)) {}
-    Block(Table table) : content(std::move(table)) {}
+    Block(const Paragraph& paragraph) : content(std::in_place_type<Paragraph>, paragraph) {}
+    Block(Paragraph&& paragraph) : content(std::in_place_type<Paragraph>, std::move(paragraph)) {}
+    Block(const Table& table) : content(std::in_place_type<Table>, table) {}
+    Block(Table&& table) : content(std::in_place_type<Table>, std::move(table)) {}
 
     bool is_para() const noexcept { return std::holds_alternative<Paragraph>(content); }
     bool is_table() const noexcept { return std::holds_alternative<Table>(content); }
@@ -68,8 +70,10 @@ struct Block {
 // A block in a new shared pointer (count 1), created non-const so that
 // BlockList::make_unique may write it while it is the only owner.
 BlockPtr make_block(Block block);
-BlockPtr make_block(Paragraph paragraph);
-BlockPtr make_block(Table table);
+BlockPtr make_block(const Paragraph& paragraph);
+BlockPtr make_block(Paragraph&& paragraph);
+BlockPtr make_block(const Table& table);
+BlockPtr make_block(Table&& table);
 
 template <class Visitor>
 void Block::for_each_paragraph(Visitor&& visit) const {

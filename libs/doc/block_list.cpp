@@ -1,6 +1,7 @@
 #include "doc/block_list.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "doc/block.hpp"
@@ -43,7 +44,7 @@ bool BlockList::is_unique(std::size_t index) const noexcept { return blocks_[ind
 
 Block& BlockList::make_unique(std::size_t index) {
     BlockPtr& slot = blocks_[index];
-    if (slot.use_count() != 1) slot = make_block(Block(*slot));
+    if (slot.use_count() != 1) slot = std::make_shared<Block>(*slot);
     // Every block is created non-const by make_block, so writing it while
     // this list is its only owner is sound.
     return const_cast<Block&>(*slot);

@@ -5,13 +5,14 @@
 namespace quiltavel::doc {
 namespace {
 
-template <class T>
-void take_if_present(std::optional<T>& target, const std::optional<T>& source) {
+// Both take std::optional and HeapOptional fields.
+template <class Opt>
+void take_if_present(Opt& target, const Opt& source) {
     if (source) target = source;
 }
 
-template <class T>
-void drop_if_equal(std::optional<T>& field, const std::optional<T>& base) {
+template <class Opt>
+void drop_if_equal(Opt& field, const Opt& base) {
     if (field == base) field.reset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Character formatting: every field optional, an absent field inheriting from the
-// layer below. Records are plain owned values; copies are deep.
+// layer below. Records are plain owned values; copies are deep. Large or seldom
+// set fields are HeapOptional (one pointer wide, used like std::optional) so that
+// the record stays small: every run of every paragraph holds one.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "doc/border.hpp"
 #include "doc/color.hpp"
+#include "doc/heap_optional.hpp"
 #include "doc/prop_change.hpp"
 #include "doc/prop_values.hpp"
 #include "doc/text_effects.hpp"
@@ -33,9 +36,19 @@ struct EastAsianLayout {
 };
 
 struct CharProps {
+    // Fields that own memory come first, so that copying and freeing a record touches as few cache
+    // lines as possible; the plain values follow in their usual order.
     std::optional<std::string> style;
     std::optional<std::string> font;
-    std::optional<std::string> sym_font;
+    std::optional<std::string> lang;
+    std::optional<std::string> link;
+    HeapOptional<std::string> sym_font;
+    HeapOptional<std::string> font_cs;
+    HeapOptional<std::string> font_ea;
+    HeapOptional<std::string> lang_bidi;
+    HeapOptional<TextEffects> text_effects;
+    HeapOptional<EastAsianLayout> east_asian_layout;
+    Boxed<PropChange<CharProps>> fmt_change;
     std::optional<float> size;
     std::optional<bool> bold;
     std::optional<bool> italic;
@@ -60,22 +73,14 @@ struct CharProps {
     std::optional<bool> shadow;
     std::optional<bool> emboss;
     std::optional<bool> engrave;
-    std::optional<TextEffects> text_effects;
-    std::optional<std::string> lang;
     std::optional<bool> no_proof;
     std::optional<bool> rtl;
     std::optional<bool> cs;
-    std::optional<std::string> font_cs;
-    std::optional<std::string> font_ea;
     std::optional<float> size_cs;
     std::optional<bool> bold_cs;
     std::optional<bool> italic_cs;
-    std::optional<std::string> lang_bidi;
-    std::optional<EastAsianLayout> east_asian_layout;
-    std::optional<std::string> link;
     std::optional<std::uint32_t> ins;
     std::optional<std::uint32_t> del;
-    Boxed<PropChange<CharProps>> fmt_change;
 
     // True when no field is present (a present false flag or empty effects count).
     bool is_empty() const;

@@ -67,6 +67,21 @@ TEST(FieldCollection, FieldAcrossParagraphsAndUnmatchedMarks) {
     EXPECT_EQ(got.unmatched, (std::vector<FieldMarkPos>{{{0}, 1}}));
 }
 
+TEST(FieldCollection, WorkerPrefixesPathsAndCountsDepthFromTheCaller) {
+    const BlockList blocks = list({para({}), para({fstart("A"), fend()}), para({fend()})});
+    FieldList got;
+    collect_fields_in(StoryRef::body(), blocks, BlockPath{4, 1, 2}, 0, got);
+    ASSERT_EQ(got.fields.size(), 1u);
+    EXPECT_EQ(got.fields[0].start.path, (BlockPath{4, 1, 2, 1}));
+    EXPECT_EQ(got.fields[0].end.path, (BlockPath{4, 1, 2, 1}));
+    EXPECT_EQ(got.unmatched, (std::vector<FieldMarkPos>{{{4, 1, 2, 2}, 1}}));
+
+    FieldList too_deep;
+    collect_fields_in(StoryRef::body(), blocks, {}, kMaxFieldDepth + 1, too_deep);
+    EXPECT_TRUE(too_deep.fields.empty());
+    EXPECT_TRUE(too_deep.unmatched.empty());
+}
+
 TEST(FieldCollection, CellBoundaryAndDepthLimit) {
     Table table = Table::create(1, 1, 100);
     table.rows[0].cells[0].blocks = list({para({fstart("IF")})});

@@ -3,8 +3,9 @@
 namespace quiltavel::doc {
 namespace {
 
-template <class T>
-void take_if_present(std::optional<T>& target, const std::optional<T>& source) {
+// Takes std::optional and HeapOptional fields alike.
+template <class Opt>
+void take_if_present(Opt& target, const Opt& source) {
     if (source) target = source;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Paragraph formatting: every field optional, an absent field inheriting from the
-// layer below. Records are plain owned values; copies are deep.
+// layer below. Records are plain owned values; copies are deep. Large, seldom set
+// fields are HeapOptional (one pointer wide, used like std::optional).
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "doc/border.hpp"
 #include "doc/color.hpp"
+#include "doc/heap_optional.hpp"
 #include "doc/prop_change.hpp"
 
 namespace quiltavel::doc {
@@ -107,7 +109,15 @@ struct NumChange {
 };
 
 struct ParaProps {
+    // Fields that own memory come first, so that copying and freeing a record touches as few cache
+    // lines as possible; the plain values follow in their usual order.
     std::optional<std::string> style;
+    std::optional<std::vector<TabStop>> tabs;
+    HeapOptional<Borders> borders;
+    HeapOptional<std::string> drop_cap_font;
+    HeapOptional<TextFrame> frame;
+    HeapOptional<NumChange> num_change;
+    Boxed<PropChange<ParaProps>> fmt_change;
     std::optional<Align> align;
     std::optional<float> indent_left;
     std::optional<float> indent_right;
@@ -128,25 +138,19 @@ struct ParaProps {
     std::optional<bool> widow_control;
     std::optional<std::uint8_t> outline_level;
     std::optional<NumRef> numbering;
-    std::optional<std::vector<TabStop>> tabs;
     std::optional<Rgb> shading;
-    std::optional<Borders> borders;
     std::optional<bool> suppress_hyphens;
     std::optional<bool> suppress_line_numbers;
     std::optional<bool> bidi;
     std::optional<std::uint8_t> drop_cap;
     std::optional<bool> drop_cap_margin;
     std::optional<float> drop_cap_distance;
-    std::optional<std::string> drop_cap_font;
-    std::optional<TextFrame> frame;
     std::optional<bool> kinsoku;
     std::optional<bool> word_wrap;
     std::optional<bool> overflow_punct;
     std::optional<bool> top_line_punct;
     std::optional<bool> auto_space_de;
     std::optional<bool> auto_space_dn;
-    std::optional<NumChange> num_change;
-    Boxed<PropChange<ParaProps>> fmt_change;
     std::optional<bool> snap_to_grid;
 
     // Lays `source` over this record: every present field replaces ours whole;

@@ -55,7 +55,7 @@ bool is_object_char_at(std::string_view text, std::uint64_t off) {
 Paragraph Paragraph::create(std::string_view text, CharProps run_props) {
     Paragraph p;
     p.text = without_object_chars(text);
-    if (!p.text.empty()) p.runs.push_back(Run{p.text.size(), run_props});
+    if (!p.text.empty()) p.runs.emplace_back(p.text.size(), run_props);
     p.mark = std::move(run_props);
     p.rev = next_change_stamp();
     return p;
@@ -83,6 +83,7 @@ EditResult<std::uint64_t> Paragraph::insert_text(std::uint64_t at, std::string_v
 }
 
 void Paragraph::insert_run(std::uint64_t at, std::uint64_t len, CharProps run_props) {
+    runs.reserve(runs.size() + 2);  // at most a split tail and the new run: one allocation
     std::size_t slot = runs.size();
     std::uint64_t start = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -293,30 +294,38 @@ void Paragraph::append(Paragraph other) {
 }
 
 void Paragraph::merge_runs() {
+    // Compacts the list in place: most lists are already merged, and then no run is moved or copied.
     const std::uint64_t length = text.size();
-    std::vector<Run> rebuilt;
-    rebuilt.reserve(runs.size());
+    std::size_t kept = 0;
     std::uint64_t covered = 0;
-    for (Run& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run& run = runs[i];
         const std::uint64_t end = saturating_add(covered, run.len);
         std::uint64_t stop = std::min(end, length);
         while (stop < length && !base::is_char_boundary(text, static_cast<std::size_t>(stop))) ++stop;
         if (stop <= covered) continue;  // empty once clamped to the text
-        if (!rebuilt.empty() && rebuilt.back().props == run.props) {
-            rebuilt.back().len += stop - covered;
+        if (kept > 0 && runs[kept - 1].props == run.props) {
+            runs[kept - 1].len += stop - covered;
         } else {
-            rebuilt.push_back(Run{stop - covered, std::move(run.props)});
+            if (kept != i) runs[kept].props = std::move(run.props);
+            runs[kept].len = stop - covered;
+            ++kept;
         }
         covered = stop;
     }
+    if (kept < runs.size()) {
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(kept), runs.end());
+        // An edit that joined runs gives back the room it grew into, so that a long editing session does not
+        // leave every touched paragraph holding spare runs.
+        if (runs.capacity() > 2 * kept + 1) runs.shrink_to_fit();
+    }
     if (covered < length) {
-        if (!rebuilt.empty()) {
-            rebuilt.back().len += length - covered;
+        if (!runs.empty()) {
+            runs.back().len += length - covered;
         } else {
-            rebuilt.push_back(Run{length, mark});
+            runs.push_back(Run{length, mark});
         }
     }
-    runs = std::move(rebuilt);
 }
 
 const CharProps& Paragraph::run_at(std::uint64_t off) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doc/char_props.hpp"
+#include "doc/heap_optional.hpp"
 #include "doc/inline_object.hpp"
 #include "doc/para_props.hpp"
 #include "doc/position.hpp"
@@ -37,13 +38,14 @@ struct ByteRange {
 // exactly, none empty, no two neighbours equal. `rev` is a change stamp drawn whenever the paragraph is created
 // or changed; copies keep it and equality ignores it.
 struct Paragraph {
+    // The small owning fields first: walks that only look at text, runs or objects stay on one cache line.
     std::string text;
     std::vector<Run> runs;
+    std::vector<InlineObject> objects;
+    HeapOptional<SectionProps> section;  // a section break ends here (seldom: held on the heap)
+    std::uint64_t rev = 0;
     ParaProps props;
     CharProps mark;
-    std::vector<InlineObject> objects;
-    std::optional<SectionProps> section;
-    std::uint64_t rev = 0;
 
     // A paragraph of `text` (every U+FFFC removed) in one run of `run_props`, which also become the mark.
     static Paragraph create(std::string_view text, CharProps run_props);

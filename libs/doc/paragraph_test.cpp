@@ -289,6 +289,14 @@ TEST(ParagraphMergeRuns, RepairsRunsThatDoNotFitTheText) {
     EXPECT_EQ(p.runs[2].len, 2u);
     EXPECT_EQ(p.rev, rev);
 
+    // Equal neighbours around an emptied run join; later runs move up into the freed places.
+    Paragraph joined = Paragraph::create("abcdef", {});
+    joined.runs = {doc::Run{1, bold()}, doc::Run{0, italic()}, doc::Run{1, bold()}, doc::Run{2, italic()},
+                   doc::Run{1, bold()}, doc::Run{1, CharProps{}}};
+    joined.merge_runs();
+    EXPECT_EQ(joined.runs, (std::vector<doc::Run>{doc::Run{2, bold()}, doc::Run{2, italic()}, doc::Run{1, bold()},
+                                             doc::Run{1, CharProps{}}}));
+
     Paragraph lost = Paragraph::create("abc", {});
     lost.mark = italic();
     lost.runs.clear();
