@@ -20,6 +20,17 @@ using Piece = std::variant<std::string, InlineObject>;
 
 inline Paragraph para(const std::string& text) { return Paragraph::create(text, CharProps{}); }
 
+// `n` filler words ("word12 word43 ..."), varied by `seed`, for text that
+// must run over several lines or pages.
+inline std::string words(int n, int seed) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += (i ? " " : "");
+        s += "word" + std::to_string((seed * 31 + i) % 97);
+    }
+    return s;
+}
+
 inline Paragraph para_of(std::initializer_list<Piece> pieces) {
     Paragraph p = Paragraph::empty();
     for (const Piece& piece : pieces) {

@@ -27,6 +27,7 @@ namespace {
 
 using doc::builders::add_part;
 using doc::builders::para;
+using doc::builders::words;
 using doc::builders::para_of;
 using layout::PageItem;
 using layout::PageItems;
@@ -36,15 +37,6 @@ constexpr float kScale = 1.5f;  // pixels per point
 // Block indexes of the body built below.
 constexpr std::uint32_t kNoteParagraph = 1;
 constexpr std::uint32_t kTableBlock = 3;
-
-std::string words(int n, int seed) {
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-        s += (i ? " " : "");
-        s += "word" + std::to_string((seed * 31 + i) % 97);
-    }
-    return s;
-}
 
 doc::Border black_line() { return doc::Border{doc::BorderStyle::Single, 1.0f, doc::Rgb{0, 0, 0}, 0.0f}; }
 

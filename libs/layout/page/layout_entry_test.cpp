@@ -15,16 +15,8 @@ namespace quiltavel::layout {
 namespace {
 
 using doc::builders::para;
+using doc::builders::words;
 using doc::builders::para_of;
-
-std::string words(int n, int seed) {
-    std::string s;
-    for (int i = 0; i < n; ++i) {
-        s += (i ? " " : "");
-        s += "word" + std::to_string((seed * 31 + i) % 97);
-    }
-    return s;
-}
 
 doc::Document paragraphs(int count, int words_each) {
     std::vector<doc::Block> blocks;
