@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/doc_test_builders.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -27,12 +28,7 @@ doc::InlineObject picture(doc::Wrap wrap, bool hidden = false) {
 class AnchoredFloatsTest : public ::testing::Test {
 protected:
     AnchoredFloatsTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
-        ctx_.title = std::make_shared<const std::string>("");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
+        testing::wire_test_context(ctx_, doc_, state_, options_);
         cursor_.section = doc_.last_section;
         cursor_.page_number = 1;
         cursor_.pages.push_back(Page{});

@@ -7,6 +7,7 @@
 
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/para_cache.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -28,12 +29,7 @@ doc::InlineObject picture(doc::Wrap wrap, float rot = 0) {
 class LineObjectsTest : public ::testing::Test {
 protected:
     LineObjectsTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
-        ctx_.title = std::make_shared<const std::string>("");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
+        testing::wire_test_context(ctx_, doc_, state_, options_);
     }
 
     std::shared_ptr<const ParaLayout> lay_out(const doc::Paragraph& p, float width = 120) {

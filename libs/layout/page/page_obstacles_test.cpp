@@ -8,6 +8,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/table.hpp"
 #include "layout/page/text_box_layout.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -18,12 +19,7 @@ using doc::builders::para;
 class PageObstaclesTest : public ::testing::Test {
 protected:
     PageObstaclesTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
-        ctx_.title = std::make_shared<const std::string>("");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
+        testing::wire_test_context(ctx_, doc_, state_, options_);
     }
 
     // A footer whose floating table stands at page position (x, 700).

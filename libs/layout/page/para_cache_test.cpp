@@ -7,6 +7,7 @@
 
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/driver.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -24,12 +25,8 @@ doc::InlineObject field(const std::string& instr) {
 class ParaCacheTest : public ::testing::Test {
 protected:
     ParaCacheTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
+        testing::wire_test_context(ctx_, doc_, state_, options_);
         ctx_.title = std::make_shared<const std::string>("Title one");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
     }
 
     ParaKey key(const doc::Paragraph& p, float width = 300.0f, const StyleOverride* inherited = nullptr,

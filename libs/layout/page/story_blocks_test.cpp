@@ -7,6 +7,7 @@
 
 #include "doc/doc_test_builders.hpp"
 #include "doc/table.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -38,12 +39,7 @@ doc::InlineObject picture(doc::Wrap wrap, float w, float h) {
 class StoryBlocksTest : public ::testing::Test {
 protected:
     StoryBlocksTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
-        ctx_.title = std::make_shared<const std::string>("");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
+        testing::wire_test_context(ctx_, doc_, state_, options_);
     }
 
     StoryLayout run(const std::vector<doc::Block>& blocks, float width = 300.0f, std::size_t depth = 0) {

@@ -7,6 +7,7 @@
 
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/item_geometry.hpp"
+#include "layout/page/context_test_support.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -36,12 +37,7 @@ TEST(TextBoxMetrics, InsetsAndWidths) {
 class TextBoxTest : public ::testing::Test {
 protected:
     TextBoxTest() : doc_(doc::Document::create()) {
-        ctx_.doc = &doc_;
-        ctx_.state = &state_;
-        ctx_.options = &options_;
-        ctx_.title = std::make_shared<const std::string>("");
-        ctx_.author = std::make_shared<const std::string>("");
-        ctx_.file_name = std::make_shared<const std::string>("");
+        testing::wire_test_context(ctx_, doc_, state_, options_);
     }
 
     std::uint32_t box(std::vector<doc::Block> blocks) { return add_part(doc_, doc::PartKind::TextBox, std::move(blocks)); }
