@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "docx/package/part_map.hpp"
@@ -99,7 +100,10 @@ std::uint64_t content_bytes(const quiltavel::docx::PartMap& parts) {
   return total;
 }
 
-void DocxFloor(benchmark::State& state) {
+// Unzips the package once per iteration and hands every XML part to `work`,
+// which returns a count kept alive against the optimiser.
+template <class Work>
+void each_xml_part(benchmark::State& state, Work work) {
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
   std::uint64_t processed = 0;
   for (auto _ : state) {
@@ -108,43 +112,38 @@ void DocxFloor(benchmark::State& state) {
       state.SkipWithError("unreadable package");
       return;
     }
-    std::size_t events = 0;
+    std::size_t count = 0;
     for (const auto& [name, bytes] : *parts) {
       if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-      quiltavel::docx::XmlTokenizer tokenizer(quiltavel::docx::bytes_view(*bytes));
-      while (true) {
-        auto event = tokenizer.next();
-        if (!event || (*event)->kind == quiltavel::docx::XmlEventKind::Eof) break;
-        ++events;
-      }
+      count += work(quiltavel::docx::bytes_view(*bytes));
     }
-    benchmark::DoNotOptimize(events);
+    benchmark::DoNotOptimize(count);
     processed += content_bytes(*parts);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(processed));
 }
 
+// The floor: unzipping and tokenising every XML part.
+void DocxFloor(benchmark::State& state) {
+  each_xml_part(state, [](std::string_view xml) {
+    quiltavel::docx::XmlTokenizer tokenizer(xml);
+    std::size_t events = 0;
+    while (true) {
+      auto event = tokenizer.next();
+      if (!event || (*event)->kind == quiltavel::docx::XmlEventKind::Eof) break;
+      ++events;
+    }
+    return events;
+  });
+}
+
 // Between the two: unzipping and building the element tree of every XML part,
 // which shows how much of the open is the tree and how much the model.
 void DocxParseTrees(benchmark::State& state) {
-  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
-  std::uint64_t processed = 0;
-  for (auto _ : state) {
-    auto parts = quiltavel::docx::read_zip_package(package);
-    if (!parts) {
-      state.SkipWithError("unreadable package");
-      return;
-    }
-    std::size_t roots = 0;
-    for (const auto& [name, bytes] : *parts) {
-      if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-      auto root = quiltavel::docx::parse_xml_part(quiltavel::docx::bytes_view(*bytes));
-      roots += root ? root->children.size() : 0;
-    }
-    benchmark::DoNotOptimize(roots);
-    processed += content_bytes(*parts);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(processed));
+  each_xml_part(state, [](std::string_view xml) {
+    auto root = quiltavel::docx::parse_xml_part(xml);
+    return root ? root->children.size() : std::size_t{0};
+  });
 }
 
 void DocxOpen(benchmark::State& state) {

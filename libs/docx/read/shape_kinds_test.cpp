@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docx/read/test_support/docx_builder.hpp"
+#include "docx/read/test_support/markup.hpp"
 #include "docx/xml/xml_parser.hpp"
 
 namespace quiltavel::docx {
@@ -11,20 +12,7 @@ namespace {
 using doc::Rgb;
 using doc::ShapeKind;
 
-// Parses `inner` inside a root that declares every namespace; the first child element is the subject.
-struct Markup {
-    explicit Markup(std::string_view inner) {
-        auto parsed = parse_xml_part(testing::xml_part("w:root", inner));
-        EXPECT_TRUE(parsed.has_value());
-        if (parsed) root = std::move(*parsed);
-    }
-    const XmlElement* el() const {
-        for (const XmlNode& node : root.children)
-            if (const XmlElement* e = node.element()) return e;
-        return nullptr;
-    }
-    XmlElement root;
-};
+using testing::Markup;
 
 TEST(ShapeKindOfPreset, MapsPresetNamesOntoModelKinds) {
     const std::pair<std::string_view, ShapeKind> cases[] = {

@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "docx/read/test_support/docx_builder.hpp"
+#include "docx/read/test_support/markup.hpp"
 #include "docx/xml/xml_parser.hpp"
 
 namespace quiltavel::docx {
 namespace {
 
-struct Markup {
-    explicit Markup(std::string_view inner) {
-        auto parsed = parse_xml_part(testing::xml_part("w:root", inner));
-        EXPECT_TRUE(parsed.has_value());
-        if (parsed) root = std::move(*parsed);
-    }
-    const XmlElement* el() const {
-        for (const XmlNode& node : root.children)
-            if (const XmlElement* e = node.element()) return e;
-        return nullptr;
-    }
-    XmlElement root;
-};
+using testing::Markup;
 
 TEST(ReadXfrmBox, ClampsOffsetsAndExtents) {
     Markup sp("<pic:spPr><a:xfrm><a:off x=\"190500000\" y=\"-12700\"/><a:ext cx=\"-12700\" cy=\"25400\"/>"

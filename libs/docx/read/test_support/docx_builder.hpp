@@ -74,35 +74,18 @@ inline std::string document_xml(std::string_view body_xml) {
 }
 
 // Extra parts of the usual kinds, related from the main part.
-inline ExtraPart styles_part(std::string_view styles_inner) {
-  return {"word/styles.xml", xml_part("w:styles", styles_inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml", rel_type("styles"), "", false};
+// word/<kind>.xml with root w:<kind>, its content type and relationship.
+inline ExtraPart word_part(std::string_view kind, std::string_view inner) {
+  const std::string name(kind);
+  return {"word/" + name + ".xml", xml_part("w:" + name, inner),
+          "application/vnd.openxmlformats-officedocument.wordprocessingml." + name + "+xml", rel_type(name), "", false};
 }
-inline ExtraPart numbering_part(std::string_view numbering_inner) {
-  return {"word/numbering.xml", xml_part("w:numbering", numbering_inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml", rel_type("numbering"), "",
-          false};
-}
-inline ExtraPart settings_part(std::string_view settings_inner) {
-  return {"word/settings.xml", xml_part("w:settings", settings_inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml", rel_type("settings"), "",
-          false};
-}
-inline ExtraPart footnotes_part(std::string_view inner) {
-  return {"word/footnotes.xml", xml_part("w:footnotes", inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml", rel_type("footnotes"), "",
-          false};
-}
-inline ExtraPart endnotes_part(std::string_view inner) {
-  return {"word/endnotes.xml", xml_part("w:endnotes", inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml", rel_type("endnotes"), "",
-          false};
-}
-inline ExtraPart comments_part(std::string_view inner) {
-  return {"word/comments.xml", xml_part("w:comments", inner),
-          "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml", rel_type("comments"), "",
-          false};
-}
+inline ExtraPart styles_part(std::string_view inner) { return word_part("styles", inner); }
+inline ExtraPart numbering_part(std::string_view inner) { return word_part("numbering", inner); }
+inline ExtraPart settings_part(std::string_view inner) { return word_part("settings", inner); }
+inline ExtraPart footnotes_part(std::string_view inner) { return word_part("footnotes", inner); }
+inline ExtraPart endnotes_part(std::string_view inner) { return word_part("endnotes", inner); }
+inline ExtraPart comments_part(std::string_view inner) { return word_part("comments", inner); }
 // A part related from the main part under an explicit id (pictures, headers, links).
 inline ExtraPart related_part(std::string name, std::string content, std::string type_last_segment,
                               std::string rel_id, std::string content_type = {}) {
