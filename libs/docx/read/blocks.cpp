@@ -28,13 +28,15 @@ bool is_move_range(std::string_view name) {
          name == "w:moveToRangeEnd";
 }
 
-// A short drop-cap paragraph and the paragraph after it become one paragraph.
-void append_with_drop_cap_merge(doc::BlockList& out, doc::Paragraph&& paragraph) {
+// Appends a paragraph read into its own block; a short drop-cap paragraph and
+// the paragraph after it become one paragraph.
+void append_with_drop_cap_merge(doc::BlockList& out, std::shared_ptr<doc::Block> block) {
+  doc::Paragraph& paragraph = *block->para();
   const doc::Paragraph* last = out.empty() ? nullptr : out.back()->para();
   const bool merge = last && last->props.drop_cap && !last->section &&
                      last->text.size() <= kMaxDropCapTextBytes && !paragraph.props.drop_cap;
   if (!merge) {
-    out.push_back(doc::make_block(std::move(paragraph)));
+    out.push_back(std::move(block));
     return;
   }
   doc::Block taken = take_block(out.erase(out.size() - 1));
@@ -78,7 +80,10 @@ void read_block(ReadContext& ctx, StoryState& story, const XmlElement& child, co
                 doc::BlockList& out, std::uint64_t depth) {
   const std::string& name = child.name;
   if (name == "w:p") {
-    append_with_drop_cap_merge(out, read_paragraph(ctx, story, child, rels, depth));
+    // Read in place in its block: a paragraph is large to move.
+    auto block = std::make_shared<doc::Block>(doc::Paragraph::empty());
+    read_paragraph_into(ctx, story, child, rels, depth, *block->para());
+    append_with_drop_cap_merge(out, std::move(block));
   } else if (name == "w:tbl") {
     if (depth < kFlattenTableDepth) {
       if (auto table = read_table(ctx, story, child, rels, depth)) out.push_back(doc::make_block(std::move(*table)));

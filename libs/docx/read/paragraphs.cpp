@@ -9,6 +9,7 @@
 #include "docx/read/paragraph_content.hpp"
 #include "docx/read/reader_helpers.hpp"
 #include "docx/read/sections.hpp"
+#include "docx/read/toc_fields.hpp"
 #include "docx/read/tracked_changes.hpp"
 
 namespace quiltavel::docx {
@@ -54,6 +55,20 @@ bool runs_are_merged(const doc::Paragraph& paragraph) {
   return covered == text.size();
 }
 
+// Records whether the paragraph holds what the whole-body TOC clean-ups look for.
+void note_toc_parts(ReadContext& ctx, const doc::Paragraph& paragraph) {
+  if (!ctx.saw_toc_heading && is_toc_heading(paragraph)) ctx.saw_toc_heading = true;
+  if (ctx.saw_toc_field) return;
+  for (const doc::InlineObject& object : paragraph.objects) {
+    if (const auto* field = object.get_if<doc::InlineObject::Field>(); field && is_toc_instr(field->instr)) {
+      ctx.saw_toc_field = true;
+    } else if (const auto* start = object.get_if<doc::InlineObject::FieldStart>();
+               start && is_toc_instr(start->instr)) {
+      ctx.saw_toc_field = true;
+    }
+  }
+}
+
 std::optional<std::string> move_name(const ReadContext& ctx, MoveDirection direction) {
   const auto index = static_cast<std::size_t>(direction);
   const auto& open = ctx.open_move_ranges[index];
@@ -66,15 +81,28 @@ std::optional<std::string> move_name(const ReadContext& ctx, MoveDirection direc
 doc::Paragraph read_paragraph(ReadContext& ctx, StoryState& story, const XmlElement& paragraph,
                               const Relationships& rels, std::uint64_t depth) {
   doc::Paragraph result = doc::Paragraph::empty();
+  read_paragraph_into(ctx, story, paragraph, rels, depth, result);
+  return result;
+}
+
+void read_paragraph_into(ReadContext& ctx, StoryState& story, const XmlElement& paragraph, const Relationships& rels,
+                         std::uint64_t depth, doc::Paragraph& result) {
   ctx.last_closed_move = {std::nullopt, std::nullopt};
 
   ParagraphContent content;
+  // Room for a run per direct w:r: growing the list would move every run.
+  std::size_t direct_runs = 0;
+  for (const XmlNode& node : paragraph.children) {
+    if (const XmlElement* child = node.element(); child && child->name == "w:r") ++direct_runs;
+  }
+  content.runs.reserve(direct_runs);
   std::vector<doc::InlineObject> pending = std::move(story.pending_objects);
   story.pending_objects.clear();
   for (doc::InlineObject& object : pending) content.push_object(std::move(object), doc::CharProps{});
 
-  doc::ParaProps props;
-  doc::CharProps mark;
+  // Properties are read straight into the paragraph: these records are large.
+  doc::ParaProps& props = result.props;
+  doc::CharProps& mark = result.mark;
   const XmlElement* mark_move_to = nullptr;
   const XmlElement* mark_move_from = nullptr;
 
@@ -141,11 +169,9 @@ doc::Paragraph read_paragraph(ReadContext& ctx, StoryState& story, const XmlElem
   result.text = std::move(content.text);
   result.runs = std::move(content.runs);
   result.objects = std::move(content.objects);
-  result.props = std::move(props);
   if (FieldStack::in_instruction(story) && result.visible_text().empty()) mark.hidden = true;
-  result.mark = std::move(mark);
   if (!runs_are_merged(result)) result.merge_runs();
-  return result;
+  note_toc_parts(ctx, result);
 }
 
 }  // namespace quiltavel::docx

@@ -37,6 +37,28 @@ TEST(ReadRunContent, TextIsCleanedAndObjectCharactersDropped) {
   EXPECT_TRUE(para(doc, 0).objects.empty());
 }
 
+TEST(ReadRunContent, CleaningFindsEveryByteToCleanWhereverItSits) {
+  // Text is scanned eight bytes at a time: put each kind of byte that needs
+  // cleaning at every offset of two words, and after a long plain stretch.
+  const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789";
+  struct Case {
+    std::string raw;
+    std::string cleaned;
+  };
+  const std::vector<Case> kinds = {{"\r\n", "  "}, {"\x01", ""}, {"\x1F", ""}, {"\t", "\t"},
+                                   {"\xEF\xBF\xBC", ""}, {"\xC3\xA9", "\xC3\xA9"}, {"\x7F", "\x7F"}};
+  for (const Case& kind : kinds) {
+    std::vector<std::size_t> offsets = {29, plain.size()};
+    for (std::size_t at = 0; at <= 17; ++at) offsets.push_back(at);
+    for (const std::size_t at : offsets) {
+      const std::string raw = plain.substr(0, at) + kind.raw + plain.substr(at);
+      const doc::Document doc = read_body("<w:p>" + text(raw) + "</w:p>");
+      EXPECT_EQ(para(doc, 0).text, plain.substr(0, at) + kind.cleaned + plain.substr(at))
+          << "byte " << static_cast<int>(static_cast<unsigned char>(kind.raw[0])) << " at " << at;
+    }
+  }
+}
+
 TEST(ReadRunContent, SymbolsBreaksHyphensAndTabs) {
   const doc::Document doc = read_body(
       "<w:p>" + run("<w:sym w:font=\"Wingdings\" w:char=\"F0A7\"/><w:sym w:char=\"1F\"/>") +
@@ -82,6 +104,32 @@ TEST(ReadRunContent, RubyWithSizesAndEmptyRubyText) {
 }
 
 // ---- complex fields ----
+
+// The TOC clean-ups after the body is read run only when the body has what
+// they look for: check them through whole reads, with and without it.
+TEST(ReadComplexFields, TocFieldOverTheEntriesMovesIntoTheHeadingAndLinksLoseTheirStyle) {
+  const std::string heading = "<w:p><w:pPr><w:pStyle w:val=\"TOCHeading\"/></w:pPr>" + text("Contents") + "</w:p>";
+  const std::string link_run = "<w:hyperlink w:anchor=\"_Toc1\">" + text("Intro", "<w:rStyle w:val=\"Hyperlink\"/>") +
+                               "</w:hyperlink>";
+  const std::string entry = "<w:p><w:pPr><w:pStyle w:val=\"TOC1\"/></w:pPr>" + fld("begin") + instr(" TOC \\o ") +
+                            fld("separate") + link_run + fld("end") + "</w:p>";
+  const std::string linked_body = "<w:p>" + link_run + "</w:p>";
+
+  const doc::Document doc = read_body(heading + entry + linked_body);
+  const doc::Paragraph& moved_to = para(doc, 0);
+  ASSERT_EQ(moved_to.objects.size(), 1u);
+  const auto* field = moved_to.objects[0].get_if<Object::Field>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->instr, "TOC \\o");
+  EXPECT_EQ(para(doc, 1).text, "Intro");
+  EXPECT_FALSE(para(doc, 1).runs.at(0).props.style.has_value());  // inside the TOC field
+  EXPECT_EQ(para(doc, 2).runs.at(0).props.style, std::optional<std::string>("Hyperlink"));  // outside it
+
+  // Without a TOC field nothing moves and the links keep their style.
+  const doc::Document plain = read_body(heading + linked_body);
+  EXPECT_TRUE(para(plain, 0).objects.empty());
+  EXPECT_EQ(para(plain, 1).runs.at(0).props.style, std::optional<std::string>("Hyperlink"));
+}
 
 TEST(ReadComplexFields, PageFieldCollapsesWithTheResultRunProperties) {
   const doc::Document doc = read_body("<w:p>" + fld("begin") + instr(" PAGE ") + fld("separate") +

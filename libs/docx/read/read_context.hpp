@@ -152,6 +152,10 @@ struct ReadContext {
   std::vector<TextBoxLink> text_box_links;
   std::set<std::uint32_t> connector_ids;
   bool saw_drawing_ids = false;
+  // Whether any paragraph read so far holds a TOC field or has the TOC heading
+  // style: the whole-body TOC clean-ups are skipped when none does.
+  bool saw_toc_field = false;
+  bool saw_toc_heading = false;
 
   // Header or footer part name to its document part id; nesting of header reads.
   std::map<std::string, std::uint32_t, std::less<>> header_parts;

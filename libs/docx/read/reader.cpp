@@ -92,8 +92,10 @@ void finish_body(ReadContext& ctx, StoryState& story, doc::BlockList blocks, con
                  const Relationships& main_rels) {
   story.flush_pending(blocks);
   ctx.doc.body = std::move(blocks);
-  strip_toc_hyperlink_style(ctx.doc);
-  place_toc_fields(ctx.doc.body);
+  if (ctx.saw_toc_field) {
+    strip_toc_hyperlink_style(ctx.doc);
+    if (ctx.saw_toc_heading) place_toc_fields(ctx.doc.body);
+  }
   if (sect_pr) ctx.doc.last_section = read_section(ctx, *sect_pr, main_rels);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "base/utf8.hpp"
 #include "docx/read/attr_values.hpp"
@@ -149,6 +150,16 @@ bool is_plain_text_byte(char c) {
 }
 
 std::size_t plain_prefix(std::string_view text, std::size_t from) {
+  // Eight bytes at a time while none has its top bit set (word) and none is
+  // below 0x20 (the subtraction then sets the top bit of the first such byte).
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+  while (text.size() - from >= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + from, sizeof word);
+    if (((word | (word - kSpaces)) & kTopBits) != 0) break;
+    from += sizeof word;
+  }
   while (from < text.size() && is_plain_text_byte(text[from])) ++from;
   return from;
 }
