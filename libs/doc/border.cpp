@@ -27,4 +27,7 @@ BorderStyle parse_border_style(std::string_view name) {
     return BorderStyle::Single;
 }
 
+bool Border::operator==(const Border&) const = default;
+bool Borders::operator==(const Borders&) const = default;
+
 }  // namespace quiltavel::doc

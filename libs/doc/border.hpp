@@ -28,7 +28,7 @@ struct Border {
     std::optional<Rgb> color;        // absent: automatic
     float space = 0.0f;              // distance to the text, points
 
-    bool operator==(const Border&) const = default;
+    bool operator==(const Border&) const;
 };
 
 struct Borders {
@@ -42,7 +42,7 @@ struct Borders {
     // True when some border is present with a style other than None and a width above 0.
     bool has_visible() const;
 
-    bool operator==(const Borders&) const = default;
+    bool operator==(const Borders&) const;
 };
 
 // WordprocessingML border names; unknown names (and "single") give Single.

@@ -108,4 +108,7 @@ std::optional<std::vector<PathSeg>> connector_path(ShapeKind kind, float w, floa
     }
 }
 
+bool PathSeg::operator==(const PathSeg&) const = default;
+bool ShapeExtra::operator==(const ShapeExtra&) const = default;
+
 }  // namespace quiltavel::doc

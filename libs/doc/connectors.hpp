@@ -80,7 +80,7 @@ struct PathSeg {
     PathSeg(Cubic v) : value(v) {}
     PathSeg(Close v) : value(v) {}
 
-    bool operator==(const PathSeg&) const = default;
+    bool operator==(const PathSeg&) const;
 };
 
 // The extra settings of a shape.
@@ -97,7 +97,7 @@ struct ShapeExtra {
     // True when nothing is set (id 0, no optional value, no arrow head).
     bool is_default() const;
 
-    bool operator==(const ShapeExtra&) const = default;
+    bool operator==(const ShapeExtra&) const;
 };
 
 // Rotation (degrees, clockwise) and mirroring of a shape.

@@ -19,15 +19,15 @@ enum class ControlLock : std::uint8_t { Unlocked, SdtLocked, ContentLocked, SdtC
 struct ListItem {
     std::string display;
     std::string value;
-    friend bool operator==(const ListItem&, const ListItem&) = default;
+    friend bool operator==(const ListItem&, const ListItem&);
 };
 
 // The kind of a content control with its kind-specific settings.
 struct ControlKind {
-    struct RichText { friend bool operator==(const RichText&, const RichText&) = default; };
+    struct RichText { friend bool operator==(const RichText&, const RichText&); };
     struct Text {
         bool multi_line = false;
-        friend bool operator==(const Text&, const Text&) = default;
+        friend bool operator==(const Text&, const Text&);
     };
     struct CheckBox {
         bool checked = false;
@@ -35,17 +35,17 @@ struct ControlKind {
         std::string checked_font;
         char32_t unchecked_char = 0;
         std::string unchecked_font;
-        friend bool operator==(const CheckBox&, const CheckBox&) = default;
+        friend bool operator==(const CheckBox&, const CheckBox&);
     };
     struct ComboBox {
         std::vector<ListItem> items;
         std::string last_value;
-        friend bool operator==(const ComboBox&, const ComboBox&) = default;
+        friend bool operator==(const ComboBox&, const ComboBox&);
     };
     struct DropDown {
         std::vector<ListItem> items;
         std::string last_value;
-        friend bool operator==(const DropDown&, const DropDown&) = default;
+        friend bool operator==(const DropDown&, const DropDown&);
     };
     struct Date {
         std::string full_date;
@@ -53,23 +53,23 @@ struct ControlKind {
         std::string lid;
         std::string calendar;
         std::string store_as;
-        friend bool operator==(const Date&, const Date&) = default;
+        friend bool operator==(const Date&, const Date&);
     };
-    struct Picture { friend bool operator==(const Picture&, const Picture&) = default; };
+    struct Picture { friend bool operator==(const Picture&, const Picture&); };
     struct Gallery {
         bool list = false;
         std::string gallery;
         std::string category;
         bool unique = false;
-        friend bool operator==(const Gallery&, const Gallery&) = default;
+        friend bool operator==(const Gallery&, const Gallery&);
     };
     struct RepeatingSection {
         std::string title;
         bool no_insert_delete = false;
-        friend bool operator==(const RepeatingSection&, const RepeatingSection&) = default;
+        friend bool operator==(const RepeatingSection&, const RepeatingSection&);
     };
     struct RepeatingSectionItem {
-        friend bool operator==(const RepeatingSectionItem&, const RepeatingSectionItem&) = default;
+        friend bool operator==(const RepeatingSectionItem&, const RepeatingSectionItem&);
     };
     using Kind = std::variant<RichText, Text, CheckBox, ComboBox, DropDown, Date, Picture, Gallery, RepeatingSection,
                               RepeatingSectionItem>;
@@ -77,6 +77,12 @@ struct ControlKind {
     Kind value;
 
     ControlKind() = default;
+    // Defined in content_control.cpp, so that the variant's code is generated once.
+    ControlKind(const ControlKind& other);
+    ControlKind(ControlKind&& other) noexcept;
+    ControlKind& operator=(const ControlKind& other);
+    ControlKind& operator=(ControlKind&& other) noexcept;
+    ~ControlKind();
     template <class T>
         requires std::is_constructible_v<Kind, T&&> && (!std::is_same_v<std::remove_cvref_t<T>, ControlKind>)
     ControlKind(T&& v) : value(std::forward<T>(v)) {}  // implicit from any of the variants
@@ -85,7 +91,7 @@ struct ControlKind {
     template <class T> const T* get_if() const { return std::get_if<T>(&value); }
     template <class T> T* get_if() { return std::get_if<T>(&value); }
 
-    friend bool operator==(const ControlKind&, const ControlKind&) = default;
+    friend bool operator==(const ControlKind&, const ControlKind&);
 };
 
 // One content control: owns every field, copies deeply and keeps its id.
@@ -108,7 +114,7 @@ struct ContentControl {
     // A control of `kind` with no id, everything empty or false, and the kind's default placeholder text.
     static ContentControl create(ControlKind kind);
 
-    friend bool operator==(const ContentControl&, const ContentControl&) = default;
+    friend bool operator==(const ContentControl&, const ContentControl&);
 };
 
 // The default placeholder text of a control kind ("Type here.", "Pick an option.", "Pick a date." or empty).
@@ -118,7 +124,7 @@ std::string default_placeholder_text(const ControlKind& kind);
 struct ControlWrap {
     std::vector<ContentControl> open;
     std::uint32_t close = 0;
-    friend bool operator==(const ControlWrap&, const ControlWrap&) = default;
+    friend bool operator==(const ControlWrap&, const ControlWrap&);
 };
 
 }  // namespace quiltavel::doc

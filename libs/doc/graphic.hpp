@@ -38,14 +38,14 @@ struct GraphicItem {
         std::optional<Rgb> fill;
         std::optional<Rgb> stroke;
         float stroke_width = 0.0f;
-        bool operator==(const Shape&) const = default;
+        bool operator==(const Shape&) const;
     };
     struct Path {
         std::vector<PathSeg> segs;
         std::optional<Rgb> fill;
         std::optional<Rgb> stroke;
         float stroke_width = 0.0f;
-        bool operator==(const Path&) const = default;
+        bool operator==(const Path&) const;
     };
     struct Text {
         std::array<float, 4> rect{};
@@ -55,23 +55,29 @@ struct GraphicItem {
         bool bold = false;
         GraphicTextAlign align = GraphicTextAlign::Left;
         std::optional<std::string> font;
-        bool operator==(const Text&) const = default;
+        bool operator==(const Text&) const;
     };
     struct Image {
         std::array<float, 4> rect{};
         std::string media;  // name in the document's media store
-        bool operator==(const Image&) const = default;
+        bool operator==(const Image&) const;
     };
 
     std::variant<Shape, Path, Text, Image> value;
 
     GraphicItem() = default;
-    GraphicItem(Shape v) : value(std::move(v)) {}
-    GraphicItem(Path v) : value(std::move(v)) {}
-    GraphicItem(Text v) : value(std::move(v)) {}
-    GraphicItem(Image v) : value(std::move(v)) {}
+    // Defined in graphic.cpp, so that the variant's code is generated once.
+    GraphicItem(Shape v);
+    GraphicItem(Path v);
+    GraphicItem(Text v);
+    GraphicItem(Image v);
+    GraphicItem(const GraphicItem& other);
+    GraphicItem(GraphicItem&& other) noexcept;
+    GraphicItem& operator=(const GraphicItem& other);
+    GraphicItem& operator=(GraphicItem&& other) noexcept;
+    ~GraphicItem();
 
-    bool operator==(const GraphicItem&) const = default;
+    bool operator==(const GraphicItem&) const;
 };
 
 enum class ChartKind : std::uint8_t {
@@ -99,7 +105,7 @@ struct ChartSeries {
     // fewer values than there are categories.
     std::vector<std::optional<double>> values;
 
-    bool operator==(const ChartSeries&) const = default;
+    bool operator==(const ChartSeries&) const;
 };
 
 struct ChartSpec {
@@ -110,7 +116,7 @@ struct ChartSpec {
     std::optional<LegendPos> legend;  // unset: no legend
     bool data_labels = false;
 
-    bool operator==(const ChartSpec&) const = default;
+    bool operator==(const ChartSpec&) const;
 };
 
 enum class SmartArtLayout : std::uint8_t {
@@ -138,7 +144,7 @@ struct SmartArtItem {
     std::string text;
     std::uint8_t level = 0;  // 0 for a top-level item
 
-    bool operator==(const SmartArtItem&) const = default;
+    bool operator==(const SmartArtItem&) const;
 };
 
 struct SmartArtSpec {
@@ -146,7 +152,7 @@ struct SmartArtSpec {
     std::vector<SmartArtItem> items;  // flat outline in reading order
     SmartArtColors colors = SmartArtColors::Accent1;
 
-    bool operator==(const SmartArtSpec&) const = default;
+    bool operator==(const SmartArtSpec&) const;
 };
 
 struct EmbeddedRef {
@@ -155,7 +161,7 @@ struct EmbeddedRef {
     std::string target;
     bool external = false;
 
-    bool operator==(const EmbeddedRef&) const = default;
+    bool operator==(const EmbeddedRef&) const;
 };
 
 // The markup an embedded object was read from, with the relationships it uses.
@@ -163,7 +169,7 @@ struct Embedded {
     std::string xml;
     std::vector<EmbeddedRef> refs;
 
-    bool operator==(const Embedded&) const = default;
+    bool operator==(const Embedded&) const;
 };
 
 struct Graphic {

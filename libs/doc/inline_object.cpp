@@ -35,7 +35,31 @@ bool operator==(const Group& a, const Group& b) {
            a.children == b.children && a.canvas == b.canvas;
 }
 
+bool operator==(const Field&, const Field&) = default;
+bool operator==(const FieldStart&, const FieldStart&) = default;
+bool operator==(const FieldEnd&, const FieldEnd&) = default;
+bool operator==(const ControlStart&, const ControlStart&) = default;
+bool operator==(const ControlEnd&, const ControlEnd&) = default;
+bool operator==(const NoteRef&, const NoteRef&) = default;
+bool operator==(const BookmarkStart&, const BookmarkStart&) = default;
+bool operator==(const BookmarkEnd&, const BookmarkEnd&) = default;
+bool operator==(const CommentStart&, const CommentStart&) = default;
+bool operator==(const CommentEnd&, const CommentEnd&) = default;
+bool operator==(const PermStart&, const PermStart&) = default;
+bool operator==(const PermEnd&, const PermEnd&) = default;
+bool operator==(const Equation&, const Equation&) = default;
+bool operator==(const Ruby&, const Ruby&) = default;
+bool operator==(const PositionalTab&, const PositionalTab&) = default;
+bool operator==(const Opaque&, const Opaque&) = default;
+
 }  // namespace objects
+
+
+InlineObject::InlineObject(const InlineObject& other) = default;
+InlineObject::InlineObject(InlineObject&& other) noexcept = default;
+InlineObject& InlineObject::operator=(const InlineObject& other) = default;
+InlineObject& InlineObject::operator=(InlineObject&& other) noexcept = default;
+InlineObject::~InlineObject() = default;
 
 bool operator==(const InlineObject& a, const InlineObject& b) { return a.value == b.value; }
 

@@ -96,57 +96,57 @@ struct Field {
     bool dirty = false;
     bool code = false;
     std::string form;
-    friend bool operator==(const Field&, const Field&) = default;
+    friend bool operator==(const Field&, const Field&);
 };
 struct FieldStart {
     std::string instr;
     bool locked = false;
     bool dirty = false;
-    friend bool operator==(const FieldStart&, const FieldStart&) = default;
+    friend bool operator==(const FieldStart&, const FieldStart&);
 };
-struct FieldEnd { friend bool operator==(const FieldEnd&, const FieldEnd&) = default; };
+struct FieldEnd { friend bool operator==(const FieldEnd&, const FieldEnd&); };
 struct ControlStart {
     ContentControl control;
-    friend bool operator==(const ControlStart&, const ControlStart&) = default;
+    friend bool operator==(const ControlStart&, const ControlStart&);
 };
-struct ControlEnd { friend bool operator==(const ControlEnd&, const ControlEnd&) = default; };
+struct ControlEnd { friend bool operator==(const ControlEnd&, const ControlEnd&); };
 struct NoteRef {
     NoteKind kind = NoteKind::Footnote;
     std::uint32_t id = 0;
     std::string custom;
-    friend bool operator==(const NoteRef&, const NoteRef&) = default;
+    friend bool operator==(const NoteRef&, const NoteRef&);
 };
 struct BookmarkStart {
     std::string name;
-    friend bool operator==(const BookmarkStart&, const BookmarkStart&) = default;
+    friend bool operator==(const BookmarkStart&, const BookmarkStart&);
 };
 struct BookmarkEnd {
     std::string name;
-    friend bool operator==(const BookmarkEnd&, const BookmarkEnd&) = default;
+    friend bool operator==(const BookmarkEnd&, const BookmarkEnd&);
 };
 struct CommentStart {
     std::uint32_t id = 0;
-    friend bool operator==(const CommentStart&, const CommentStart&) = default;
+    friend bool operator==(const CommentStart&, const CommentStart&);
 };
 struct CommentEnd {
     std::uint32_t id = 0;
-    friend bool operator==(const CommentEnd&, const CommentEnd&) = default;
+    friend bool operator==(const CommentEnd&, const CommentEnd&);
 };
 struct PermStart {
     std::uint32_t id = 0;
     std::string group;
     std::string editor;
-    friend bool operator==(const PermStart&, const PermStart&) = default;
+    friend bool operator==(const PermStart&, const PermStart&);
 };
 struct PermEnd {
     std::uint32_t id = 0;
-    friend bool operator==(const PermEnd&, const PermEnd&) = default;
+    friend bool operator==(const PermEnd&, const PermEnd&);
 };
 struct Equation {
     std::string linear;
     bool display = false;
     Math math;
-    friend bool operator==(const Equation&, const Equation&) = default;
+    friend bool operator==(const Equation&, const Equation&);
 };
 struct Ruby {
     std::string base;
@@ -157,19 +157,19 @@ struct Ruby {
     float base_size = 0;
     std::string lang;
     CharProps props;
-    friend bool operator==(const Ruby&, const Ruby&) = default;
+    friend bool operator==(const Ruby&, const Ruby&);
 };
 struct PositionalTab {
     PositionalTabAlign align = PositionalTabAlign::Left;
     PositionalTabRelativeTo relative_to = PositionalTabRelativeTo::Margin;
     TabLeader leader{};
-    friend bool operator==(const PositionalTab&, const PositionalTab&) = default;
+    friend bool operator==(const PositionalTab&, const PositionalTab&);
 };
 struct Opaque {
     std::string format;
     std::string xml;
     std::string text;
-    friend bool operator==(const Opaque&, const Opaque&) = default;
+    friend bool operator==(const Opaque&, const Opaque&);
 };
 
 }  // namespace objects
@@ -204,6 +204,13 @@ struct InlineObject {
     Kind value;
 
     InlineObject() = default;
+    // Copies, moves and destruction are defined in inline_object.cpp, so that the variant's
+    // code is generated once rather than in every file that copies a paragraph.
+    InlineObject(const InlineObject& other);
+    InlineObject(InlineObject&& other) noexcept;
+    InlineObject& operator=(const InlineObject& other);
+    InlineObject& operator=(InlineObject&& other) noexcept;
+    ~InlineObject();
     template <class T>
         requires std::is_constructible_v<Kind, T&&> && (!std::is_same_v<std::remove_cvref_t<T>, InlineObject>)
     InlineObject(T&& v) : value(std::forward<T>(v)) {}  // implicit from any of the variants

@@ -20,6 +20,32 @@ bool MRun::operator==(const MRun& other) const {
     return text == other.text && same_props(other) && brk == other.brk;
 }
 
+bool mnode::Run::operator==(const Run&) const = default;
+bool mnode::Frac::operator==(const Frac&) const = default;
+bool mnode::Script::operator==(const Script&) const = default;
+bool mnode::Rad::operator==(const Rad&) const = default;
+bool mnode::Nary::operator==(const Nary&) const = default;
+bool mnode::Delim::operator==(const Delim&) const = default;
+bool mnode::Func::operator==(const Func&) const = default;
+bool mnode::Lim::operator==(const Lim&) const = default;
+bool mnode::Acc::operator==(const Acc&) const = default;
+bool mnode::Bar::operator==(const Bar&) const = default;
+bool mnode::BorderBox::operator==(const BorderBox&) const = default;
+bool mnode::Boxed::operator==(const Boxed&) const = default;
+bool mnode::GroupChr::operator==(const GroupChr&) const = default;
+bool mnode::EqArr::operator==(const EqArr&) const = default;
+bool mnode::Matrix::operator==(const Matrix&) const = default;
+bool mnode::Phant::operator==(const Phant&) const = default;
+
+MNode::MNode(const MNode& other) = default;
+MNode::MNode(MNode&& other) noexcept = default;
+MNode& MNode::operator=(const MNode& other) = default;
+MNode& MNode::operator=(MNode&& other) noexcept = default;
+MNode::~MNode() = default;
+
+bool Math::operator==(const Math&) const = default;
+bool MathPos::operator==(const MathPos&) const = default;
+
 const MRun* MNode::as_run() const {
     const auto* r = get_if<Run>();
     return r != nullptr ? &r->run : nullptr;

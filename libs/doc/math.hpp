@@ -64,26 +64,26 @@ namespace mnode {
 
 struct Run {
     MRun run;
-    bool operator==(const Run&) const = default;
+    bool operator==(const Run&) const;
 };
 struct Frac {
     FracKind kind = FracKind::Bar;
     MathList num;
     MathList den;
-    bool operator==(const Frac&) const = default;
+    bool operator==(const Frac&) const;
 };
 struct Script {
     ScriptKind kind = ScriptKind::Sup;
     MathList base;
     MathList sub;
     MathList sup;
-    bool operator==(const Script&) const = default;
+    bool operator==(const Script&) const;
 };
 struct Rad {
     MathList deg;
     bool deg_hide = false;
     MathList e;
-    bool operator==(const Rad&) const = default;
+    bool operator==(const Rad&) const;
 };
 struct Nary {
     char32_t chr = U'\u2211';
@@ -94,7 +94,7 @@ struct Nary {
     MathList sub;
     MathList sup;
     MathList e;
-    bool operator==(const Nary&) const = default;
+    bool operator==(const Nary&) const;
 };
 struct Delim {
     std::optional<char32_t> beg;
@@ -103,28 +103,28 @@ struct Delim {
     bool grow = false;
     bool shp_match = false;
     std::vector<MathList> elems;
-    bool operator==(const Delim&) const = default;
+    bool operator==(const Delim&) const;
 };
 struct Func {
     MathList name;
     MathList e;
-    bool operator==(const Func&) const = default;
+    bool operator==(const Func&) const;
 };
 struct Lim {
     bool upper = false;
     MathList e;
     MathList lim;
-    bool operator==(const Lim&) const = default;
+    bool operator==(const Lim&) const;
 };
 struct Acc {
     char32_t chr = U'\u0302';
     MathList e;
-    bool operator==(const Acc&) const = default;
+    bool operator==(const Acc&) const;
 };
 struct Bar {
     bool top = false;
     MathList e;
-    bool operator==(const Bar&) const = default;
+    bool operator==(const Bar&) const;
 };
 struct BorderBox {
     // top, bottom, left, right
@@ -132,28 +132,28 @@ struct BorderBox {
     // horizontal, vertical, bottom-left to top-right, top-left to bottom-right
     std::array<bool, 4> strike{};
     MathList e;
-    bool operator==(const BorderBox&) const = default;
+    bool operator==(const BorderBox&) const;
 };
 struct Boxed {
     MathList e;
-    bool operator==(const Boxed&) const = default;
+    bool operator==(const Boxed&) const;
 };
 struct GroupChr {
     char32_t chr = U'\u23DF';
     bool top = false;
     MathList e;
-    bool operator==(const GroupChr&) const = default;
+    bool operator==(const GroupChr&) const;
 };
 struct EqArr {
     std::vector<MathList> rows;
-    bool operator==(const EqArr&) const = default;
+    bool operator==(const EqArr&) const;
 };
 struct Matrix {
     // rows of cells, each cell a node list
     std::vector<std::vector<MathList>> rows;
     // justification per column, from the first column; may be short or empty
     std::vector<ColJc> col_jc;
-    bool operator==(const Matrix&) const = default;
+    bool operator==(const Matrix&) const;
 };
 struct Phant {
     bool show = true;
@@ -161,7 +161,7 @@ struct Phant {
     bool zero_asc = false;
     bool zero_desc = false;
     MathList e;
-    bool operator==(const Phant&) const = default;
+    bool operator==(const Phant&) const;
 };
 
 using Variant = std::variant<Run, Frac, Script, Rad, Nary, Delim, Func, Lim, Acc, Bar, BorderBox, Boxed,
@@ -193,6 +193,12 @@ struct MNode : mnode::Variant {
     using mnode::Variant::operator=;
 
     MNode() : mnode::Variant(Run{}) {}
+    // Defined in math.cpp: the variant's copy, move and destruction are generated there once.
+    MNode(const MNode& other);
+    MNode(MNode&& other) noexcept;
+    MNode& operator=(const MNode& other);
+    MNode& operator=(MNode&& other) noexcept;
+    ~MNode();
 
     const mnode::Variant& variant() const { return *this; }
     mnode::Variant& variant() { return *this; }
@@ -240,7 +246,7 @@ struct Math {
     // `nodes` holds the linear (or LaTeX) text as one plain run.
     bool linear = false;
 
-    bool operator==(const Math&) const = default;
+    bool operator==(const Math&) const;
 };
 
 // The caret inside an equation: (node index, child number) steps from the
@@ -249,7 +255,7 @@ struct MathPos {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> path;
     std::uint64_t off = 0;
 
-    bool operator==(const MathPos&) const = default;
+    bool operator==(const MathPos&) const;
 };
 
 enum class BrkBin : std::uint8_t { Before, After, Repeat };

@@ -254,4 +254,11 @@ bool Numbering::level_is_numbered(std::uint32_t num_id, std::uint8_t index) cons
     return lvl != nullptr && lvl->format != NumFormat::None;
 }
 
+bool Level::operator==(const Level&) const = default;
+bool AbstractNum::operator==(const AbstractNum&) const = default;
+bool LevelOverride::operator==(const LevelOverride&) const = default;
+bool Num::operator==(const Num&) const = default;
+bool ListKind::operator==(const ListKind&) const = default;
+bool Numbering::operator==(const Numbering&) const = default;
+
 }  // namespace quiltavel::doc

@@ -43,7 +43,7 @@ struct Level {
     // text "%1.", start 1, decimal, indent 36, hanging 18, left, tab suffix, restart.
     static Level default_decimal();
 
-    bool operator==(const Level&) const = default;
+    bool operator==(const Level&) const;
 };
 
 struct AbstractNum {
@@ -55,7 +55,7 @@ struct AbstractNum {
     // JSON key "multi_level_type" (snake case, unlike the other keys).
     std::optional<std::string> multi_level_type;
 
-    bool operator==(const AbstractNum&) const = default;
+    bool operator==(const AbstractNum&) const;
 };
 
 // The number the level shows next for paragraphs of the num, applied once per walk.
@@ -71,7 +71,7 @@ struct LevelOverride {
     std::uint8_t level = 0;
     Level def;
 
-    bool operator==(const LevelOverride&) const = default;
+    bool operator==(const LevelOverride&) const;
 };
 
 struct Num {
@@ -80,7 +80,7 @@ struct Num {
     std::vector<StartOverride> start_overrides;
     std::vector<LevelOverride> level_overrides;
 
-    bool operator==(const Num&) const = default;
+    bool operator==(const Num&) const;
 };
 
 // The kind of a new list: nine named kinds, or bullets of a given character.
@@ -115,7 +115,7 @@ struct ListKind {
     // text of exactly one character (bullets of that character); else none.
     static std::optional<ListKind> from_name(std::string_view name);
 
-    bool operator==(const ListKind&) const = default;
+    bool operator==(const ListKind&) const;
 };
 
 // The nine levels (index 0 to 8) that a new list of this kind receives.
@@ -155,7 +155,7 @@ struct Numbering {
     // Index clamped to 8; the effective level exists and its format is not None.
     bool level_is_numbered(std::uint32_t num_id, std::uint8_t index) const;
 
-    bool operator==(const Numbering&) const = default;
+    bool operator==(const Numbering&) const;
 };
 
 }  // namespace quiltavel::doc

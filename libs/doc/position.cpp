@@ -1,5 +1,7 @@
 #include "doc/position.hpp"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 namespace quiltavel::doc {
@@ -39,6 +41,24 @@ BlockPath with_last_index(const BlockPath& path, std::uint32_t index) {
 Pos Pos::in_body(std::uint32_t block, std::uint64_t off) {
     return Pos{StoryRef::body(), block_path_single(block), off};
 }
+
+bool operator==(const EditError::NotCharBoundary&, const EditError::NotCharBoundary&) = default;
+bool operator==(const EditError::NoParagraph&, const EditError::NoParagraph&) = default;
+bool operator==(const EditError::NoStory&, const EditError::NoStory&) = default;
+bool operator==(const EditError::Message&, const EditError::Message&) = default;
+
+EditError::EditError(Kind k) : kind(std::move(k)) {}
+EditError::EditError(const EditError& other) = default;
+EditError::EditError(EditError&& other) noexcept = default;
+EditError& EditError::operator=(const EditError& other) = default;
+EditError& EditError::operator=(EditError&& other) noexcept = default;
+EditError::~EditError() = default;
+bool operator==(const EditError&, const EditError&) = default;
+
+EditError EditError::not_char_boundary(std::uint64_t offset) { return EditError(NotCharBoundary{offset}); }
+EditError EditError::no_paragraph(const BlockPath& path) { return EditError(NoParagraph{path_display(path)}); }
+EditError EditError::no_story(StoryRef story) { return EditError(NoStory{story}); }
+EditError EditError::plain(std::string text) { return EditError(Message{std::move(text)}); }
 
 std::string EditError::message() const {
     struct Visitor {

@@ -85,34 +85,44 @@ struct Pos {
 struct EditError {
     struct NotCharBoundary {
         std::uint64_t offset = 0;
-        friend bool operator==(const NotCharBoundary&, const NotCharBoundary&) = default;
+        friend bool operator==(const NotCharBoundary&, const NotCharBoundary&);
     };
     struct NoParagraph {
         std::string path;  // already in path display form
-        friend bool operator==(const NoParagraph&, const NoParagraph&) = default;
+        friend bool operator==(const NoParagraph&, const NoParagraph&);
     };
     struct NoStory {
         StoryRef story;
-        friend bool operator==(const NoStory&, const NoStory&) = default;
+        friend bool operator==(const NoStory&, const NoStory&);
     };
     struct Message {
         std::string text;
-        friend bool operator==(const Message&, const Message&) = default;
+        friend bool operator==(const Message&, const Message&);
     };
     using Kind = std::variant<NotCharBoundary, NoParagraph, NoStory, Message>;
 
     Kind kind;
 
-    static EditError not_char_boundary(std::uint64_t offset) { return {NotCharBoundary{offset}}; }
-    static EditError no_paragraph(const BlockPath& path) { return {NoParagraph{path_display(path)}}; }
-    static EditError no_story(StoryRef story) { return {NoStory{story}}; }
-    static EditError plain(std::string text) { return {Message{std::move(text)}}; }
+    // Every edit result carries this type: its copies, moves and destruction are defined in
+    // position.cpp, so that the variant's code is generated once.
+    EditError() = default;
+    EditError(Kind k);
+    EditError(const EditError& other);
+    EditError(EditError&& other) noexcept;
+    EditError& operator=(const EditError& other);
+    EditError& operator=(EditError&& other) noexcept;
+    ~EditError();
+
+    static EditError not_char_boundary(std::uint64_t offset);
+    static EditError no_paragraph(const BlockPath& path);
+    static EditError no_story(StoryRef story);
+    static EditError plain(std::string text);
 
     // The English display text, e.g. "no paragraph at 2/0/1/3".
     std::string message() const;
     std::string to_string() const { return message(); }
 
-    friend bool operator==(const EditError&, const EditError&) = default;
+    friend bool operator==(const EditError&, const EditError&);
 };
 
 template <class T>

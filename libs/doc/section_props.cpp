@@ -105,4 +105,7 @@ std::optional<DocGridType> parse_doc_grid_type(std::string_view name) {
     return std::nullopt;
 }
 
+bool Columns::operator==(const Columns&) const = default;
+bool operator==(const SectionProps&, const SectionProps&) = default;
+
 }  // namespace quiltavel::doc

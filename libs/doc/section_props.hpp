@@ -39,7 +39,7 @@ struct Columns {
     // Explicit (width, space after) pairs; used only when there is one per column.
     std::vector<std::pair<float, float>> widths;
 
-    bool operator==(const Columns&) const = default;
+    bool operator==(const Columns&) const;
 };
 
 // Part ids of the header or footer stories of a section.
@@ -121,7 +121,7 @@ struct SectionProps {
     // source's; references set here stay. Nothing else changes.
     void inherit_headers(const SectionProps& source);
 
-    friend bool operator==(const SectionProps&, const SectionProps&) = default;
+    friend bool operator==(const SectionProps&, const SectionProps&);
 };
 
 // The (x, width) of each column in points, x measured from the left margin;

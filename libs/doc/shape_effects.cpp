@@ -27,6 +27,27 @@ float to_hundredth(float v) { return static_cast<float>(std::round(static_cast<d
 
 }  // namespace
 
+bool operator==(const ShapeEffects&, const ShapeEffects&) = default;
+bool operator==(const LineDash::Solid&, const LineDash::Solid&) = default;
+bool operator==(const LineDash::Dot&, const LineDash::Dot&) = default;
+bool operator==(const LineDash::Dash&, const LineDash::Dash&) = default;
+bool operator==(const LineDash::LongDash&, const LineDash::LongDash&) = default;
+bool operator==(const LineDash::DashDot&, const LineDash::DashDot&) = default;
+bool operator==(const LineDash::LongDashDot&, const LineDash::LongDashDot&) = default;
+bool operator==(const LineDash::LongDashDotDot&, const LineDash::LongDashDotDot&) = default;
+bool operator==(const LineDash::SystemDash&, const LineDash::SystemDash&) = default;
+bool operator==(const LineDash::SystemDot&, const LineDash::SystemDot&) = default;
+bool operator==(const LineDash::SystemDashDot&, const LineDash::SystemDashDot&) = default;
+bool operator==(const LineDash::SystemDashDotDot&, const LineDash::SystemDashDotDot&) = default;
+bool operator==(const LineDash::Custom&, const LineDash::Custom&) = default;
+
+LineDash::LineDash(const LineDash& other) = default;
+LineDash::LineDash(LineDash&& other) noexcept = default;
+LineDash& LineDash::operator=(const LineDash& other) = default;
+LineDash& LineDash::operator=(LineDash&& other) noexcept = default;
+LineDash::~LineDash() = default;
+bool operator==(const LineDash&, const LineDash&) = default;
+
 float normalize_effect_angle(float degrees) {
     if (!std::isfinite(degrees)) return 45.0f;
     float a = std::fmod(std::clamp(degrees, -kAngleLimit, kAngleLimit), 360.0f);

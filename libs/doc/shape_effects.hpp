@@ -49,7 +49,7 @@ struct ShapeEffects {
     // How far the effects reach beyond the shape: left, top, right, bottom, to the hundredth.
     std::array<float, 4> extent() const;
 
-    friend bool operator==(const ShapeEffects&, const ShapeEffects&) = default;
+    friend bool operator==(const ShapeEffects&, const ShapeEffects&);
 };
 
 // The effects with every value in range; glows and soft edges that come out empty are dropped.
@@ -60,21 +60,21 @@ float normalize_effect_angle(float degrees);
 
 // The dash style of a shape's outline.
 struct LineDash {
-    struct Solid { friend bool operator==(const Solid&, const Solid&) = default; };
-    struct Dot { friend bool operator==(const Dot&, const Dot&) = default; };
-    struct Dash { friend bool operator==(const Dash&, const Dash&) = default; };
-    struct LongDash { friend bool operator==(const LongDash&, const LongDash&) = default; };
-    struct DashDot { friend bool operator==(const DashDot&, const DashDot&) = default; };
-    struct LongDashDot { friend bool operator==(const LongDashDot&, const LongDashDot&) = default; };
-    struct LongDashDotDot { friend bool operator==(const LongDashDotDot&, const LongDashDotDot&) = default; };
-    struct SystemDash { friend bool operator==(const SystemDash&, const SystemDash&) = default; };
-    struct SystemDot { friend bool operator==(const SystemDot&, const SystemDot&) = default; };
-    struct SystemDashDot { friend bool operator==(const SystemDashDot&, const SystemDashDot&) = default; };
-    struct SystemDashDotDot { friend bool operator==(const SystemDashDotDot&, const SystemDashDotDot&) = default; };
+    struct Solid { friend bool operator==(const Solid&, const Solid&); };
+    struct Dot { friend bool operator==(const Dot&, const Dot&); };
+    struct Dash { friend bool operator==(const Dash&, const Dash&); };
+    struct LongDash { friend bool operator==(const LongDash&, const LongDash&); };
+    struct DashDot { friend bool operator==(const DashDot&, const DashDot&); };
+    struct LongDashDot { friend bool operator==(const LongDashDot&, const LongDashDot&); };
+    struct LongDashDotDot { friend bool operator==(const LongDashDotDot&, const LongDashDotDot&); };
+    struct SystemDash { friend bool operator==(const SystemDash&, const SystemDash&); };
+    struct SystemDot { friend bool operator==(const SystemDot&, const SystemDot&); };
+    struct SystemDashDot { friend bool operator==(const SystemDashDot&, const SystemDashDot&); };
+    struct SystemDashDotDot { friend bool operator==(const SystemDashDotDot&, const SystemDashDotDot&); };
     // Pairs of (dash, gap), each in thousandths of a percent of the line width.
     struct Custom {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-        friend bool operator==(const Custom&, const Custom&) = default;
+        friend bool operator==(const Custom&, const Custom&);
     };
     using Kind = std::variant<Solid, Dot, Dash, LongDash, DashDot, LongDashDot, LongDashDotDot, SystemDash, SystemDot,
                               SystemDashDot, SystemDashDotDot, Custom>;
@@ -82,6 +82,12 @@ struct LineDash {
     Kind value;
 
     LineDash() = default;
+    // Defined in shape_effects.cpp, so that the variant's code is generated once.
+    LineDash(const LineDash& other);
+    LineDash(LineDash&& other) noexcept;
+    LineDash& operator=(const LineDash& other);
+    LineDash& operator=(LineDash&& other) noexcept;
+    ~LineDash();
     template <class T>
         requires std::is_constructible_v<Kind, T&&>
     LineDash(T&& v) : value(std::forward<T>(v)) {}  // NOLINT: implicit from any variant
@@ -94,7 +100,7 @@ struct LineDash {
     // Alternating dash and gap lengths in points for a line of `width`; empty for a solid line.
     std::vector<float> pattern(float width) const;
 
-    friend bool operator==(const LineDash&, const LineDash&) = default;
+    friend bool operator==(const LineDash&, const LineDash&);
 };
 
 // One band of a soft fade: its position and the opacity it is drawn with.

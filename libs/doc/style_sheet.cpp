@@ -176,4 +176,8 @@ ListIndentsSet StyleSheet::style_sets_list_indents(std::string_view id) const {
     return result;
 }
 
+bool Style::operator==(const Style&) const = default;
+bool ListIndentsSet::operator==(const ListIndentsSet&) const = default;
+bool StyleSheet::operator==(const StyleSheet&) const = default;
+
 }  // namespace quiltavel::doc

@@ -67,7 +67,7 @@ struct Style {
     // Stores a region's formatting; drops `table` when the parts end up empty.
     void set_region_format(TableRegion region, PartFormat format);
 
-    bool operator==(const Style&) const = default;
+    bool operator==(const Style&) const;
 };
 
 // Whether a style chain sets the indents that a list level would otherwise supply.
@@ -75,7 +75,7 @@ struct ListIndentsSet {
     bool left = false;
     bool first = false;
 
-    bool operator==(const ListIndentsSet&) const = default;
+    bool operator==(const ListIndentsSet&) const;
 };
 
 struct StyleSheet {
@@ -85,7 +85,7 @@ struct StyleSheet {
     std::vector<Style> styles;
     std::optional<std::string> latent_styles;  // JSON "latentStyles": XML text kept verbatim
 
-    bool operator==(const StyleSheet&) const = default;
+    bool operator==(const StyleSheet&) const;
 
     // --- lookups -----------------------------------------------------------
 

@@ -42,6 +42,30 @@ std::uint32_t to_span(std::size_t columns) {
 
 }  // namespace
 
+Cell::Cell() = default;
+Cell::Cell(const Cell& other) = default;
+Cell::Cell(Cell&& other) noexcept = default;
+Cell& Cell::operator=(const Cell& other) = default;
+Cell& Cell::operator=(Cell&& other) noexcept = default;
+Cell::~Cell() = default;
+bool Cell::operator==(const Cell&) const = default;
+
+Row::Row() = default;
+Row::Row(const Row& other) = default;
+Row::Row(Row&& other) noexcept = default;
+Row& Row::operator=(const Row& other) = default;
+Row& Row::operator=(Row&& other) noexcept = default;
+Row::~Row() = default;
+bool Row::operator==(const Row&) const = default;
+
+Table::Table() = default;
+Table::Table(const Table& other) = default;
+Table::Table(Table&& other) noexcept = default;
+Table& Table::operator=(const Table& other) = default;
+Table& Table::operator=(Table&& other) noexcept = default;
+Table::~Table() = default;
+bool Table::operator==(const Table&) const = default;
+
 std::size_t effective_span(const CellProps& props) {
     if (props.span == 0) return 1;
     return std::min<std::size_t>(props.span, kMaxGridColumns);

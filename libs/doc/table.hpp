@@ -31,10 +31,19 @@ struct Cell {
     BlockList blocks;
     ControlWrap controls;
 
+    // Special members are defined in table.cpp: tables are copied and compared all over the
+    // tree, and their code is generated once there.
+    Cell();
+    Cell(const Cell& other);
+    Cell(Cell&& other) noexcept;
+    Cell& operator=(const Cell& other);
+    Cell& operator=(Cell&& other) noexcept;
+    ~Cell();
+
     // One empty paragraph, span 1, everything else unset.
     static Cell empty();
 
-    bool operator==(const Cell&) const = default;
+    bool operator==(const Cell&) const;
 };
 
 struct Row {
@@ -42,7 +51,14 @@ struct Row {
     std::vector<Cell> cells;
     ControlWrap controls;
 
-    bool operator==(const Row&) const = default;
+    Row();
+    Row(const Row& other);
+    Row(Row&& other) noexcept;
+    Row& operator=(const Row& other);
+    Row& operator=(Row&& other) noexcept;
+    ~Row();
+
+    bool operator==(const Row&) const;
 };
 
 // Span a cell covers on the grid: 0 counts as 1, values above 63 as 63.
@@ -54,7 +70,14 @@ struct Table {
     std::vector<Row> rows;
     ControlWrap controls;
 
-    bool operator==(const Table&) const = default;
+    Table();
+    Table(const Table& other);
+    Table(Table&& other) noexcept;
+    Table& operator=(const Table& other);
+    Table& operator=(Table&& other) noexcept;
+    ~Table();
+
+    bool operator==(const Table&) const;
 
     static Table create(std::size_t rows, std::size_t columns, float width);
 

@@ -307,4 +307,8 @@ std::string to_debug_string(const TableProps& props) { return debug_form(props);
 std::string to_debug_string(const RowProps& props) { return debug_form(props); }
 std::string to_debug_string(const CellProps& props) { return debug_form(props); }
 
+bool operator==(const TableProps&, const TableProps&) = default;
+bool operator==(const RowProps&, const RowProps&) = default;
+bool operator==(const CellProps&, const CellProps&) = default;
+
 }  // namespace quiltavel::doc

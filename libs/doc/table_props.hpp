@@ -100,7 +100,7 @@ struct TableProps {
     Boxed<PropChange<TableProps>> fmt_change;
     bool bidi_visual = false;
 
-    friend bool operator==(const TableProps&, const TableProps&) = default;
+    friend bool operator==(const TableProps&, const TableProps&);
 };
 
 struct RowProps {
@@ -115,7 +115,7 @@ struct RowProps {
     std::optional<float> w_after;
     Boxed<PropChange<RowProps>> fmt_change;
 
-    friend bool operator==(const RowProps&, const RowProps&) = default;
+    friend bool operator==(const RowProps&, const RowProps&);
 };
 
 struct CellProps {
@@ -134,7 +134,7 @@ struct CellProps {
     bool hide_mark = false;
     Boxed<PropChange<CellProps>> fmt_change;
 
-    friend bool operator==(const CellProps&, const CellProps&) = default;
+    friend bool operator==(const CellProps&, const CellProps&);
 };
 
 // Diagnostic text: the type name and every field in declaration order,

@@ -271,4 +271,8 @@ std::optional<ResolvedTableStyle> StyleSheet::resolve_table_style(std::string_vi
     return resolved;
 }
 
+bool PartFormat::operator==(const PartFormat&) const = default;
+bool TableStyleParts::operator==(const TableStyleParts&) const = default;
+bool ResolvedTableStyle::operator==(const ResolvedTableStyle&) const = default;
+
 }  // namespace quiltavel::doc

@@ -67,7 +67,7 @@ struct PartFormat {
     // `align` and `v_align` when the source sets them, borders edge by edge.
     void overlay(const PartFormat& source);
 
-    bool operator==(const PartFormat&) const = default;
+    bool operator==(const PartFormat&) const;
 };
 
 // Layers one optional border set over another: an unset source keeps the
@@ -119,7 +119,7 @@ struct TableStyleParts {
     // Layers `source` over these parts field by field and region by region.
     void overlay(const TableStyleParts& source);
 
-    bool operator==(const TableStyleParts&) const = default;
+    bool operator==(const TableStyleParts&) const;
 };
 
 // A table style resolved along its based-on chain.
@@ -128,7 +128,7 @@ struct ResolvedTableStyle {
     CharProps chr;
     TableStyleParts parts;
 
-    bool operator==(const ResolvedTableStyle&) const = default;
+    bool operator==(const ResolvedTableStyle&) const;
 };
 
 // Bits of a region mask, in the order regions are layered (lowest first).

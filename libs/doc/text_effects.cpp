@@ -69,6 +69,24 @@ bool is_valid_adjustment_name(std::string_view name) {
 
 }  // namespace
 
+bool TextFill::None::operator==(const None&) const = default;
+bool TextFill::Solid::operator==(const Solid&) const = default;
+bool TextFill::Gradient::operator==(const Gradient&) const = default;
+
+TextFill::TextFill(None v) : value(v) {}
+TextFill::TextFill(Solid v) : value(v) {}
+TextFill::TextFill(Gradient v) : value(std::move(v)) {}
+TextFill::TextFill(const TextFill& other) = default;
+TextFill::TextFill(TextFill&& other) noexcept = default;
+TextFill& TextFill::operator=(const TextFill& other) = default;
+TextFill& TextFill::operator=(TextFill&& other) noexcept = default;
+TextFill::~TextFill() = default;
+bool TextFill::operator==(const TextFill&) const = default;
+
+bool TextEffects::operator==(const TextEffects&) const = default;
+bool TextWarp::Adjustment::operator==(const Adjustment&) const = default;
+bool TextWarp::operator==(const TextWarp&) const = default;
+
 std::optional<TextFill> TextFill::sanitize(const TextFill& fill) {
     if (const auto* solid = std::get_if<Solid>(&fill.value)) {
         return TextFill{Solid{solid->color, finite_or_clamp(solid->transparency, 0.0f, 0.0f, 100.0f)}};

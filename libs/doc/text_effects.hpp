@@ -28,32 +28,38 @@ struct GradStop {
 struct TextFill {
     // The letters are not filled (hollow text).
     struct None {
-        bool operator==(const None&) const = default;
+        bool operator==(const None&) const;
     };
     struct Solid {
         Rgb color;
         float transparency = 0.0f;
 
-        bool operator==(const Solid&) const = default;
+        bool operator==(const Solid&) const;
     };
     struct Gradient {
         std::vector<GradStop> stops;
         float angle = 0.0f;  // degrees
 
-        bool operator==(const Gradient&) const = default;
+        bool operator==(const Gradient&) const;
     };
 
     std::variant<None, Solid, Gradient> value;
 
     TextFill() = default;
-    TextFill(None v) : value(v) {}
-    TextFill(Solid v) : value(v) {}
-    TextFill(Gradient v) : value(std::move(v)) {}
+    // Defined in text_effects.cpp, so that the variant's code is generated once.
+    TextFill(None v);
+    TextFill(Solid v);
+    TextFill(Gradient v);
+    TextFill(const TextFill& other);
+    TextFill(TextFill&& other) noexcept;
+    TextFill& operator=(const TextFill& other);
+    TextFill& operator=(TextFill&& other) noexcept;
+    ~TextFill();
 
     // The fill with its values in range; absent when a gradient keeps no stop.
     static std::optional<TextFill> sanitize(const TextFill& fill);
 
-    bool operator==(const TextFill&) const = default;
+    bool operator==(const TextFill&) const;
 };
 
 struct TextOutline {
@@ -89,7 +95,7 @@ struct TextEffects {
     // Each part present in `other` replaces the same part here; absent parts leave ours.
     void overlay(const TextEffects& other);
 
-    bool operator==(const TextEffects&) const = default;
+    bool operator==(const TextEffects&) const;
 };
 
 // Effects of a named gallery preset built from a theme palette (dk1, lt1, dk2, lt2,
@@ -103,7 +109,7 @@ struct TextWarp {
         std::string name;
         std::int64_t value = 0;
 
-        bool operator==(const Adjustment&) const = default;
+        bool operator==(const Adjustment&) const;
     };
 
     static constexpr std::size_t kMaxAdjustments = 8;
@@ -126,7 +132,7 @@ struct TextWarp {
     // Absent for an unknown preset; otherwise the adjustments re-added through set_adj.
     std::optional<TextWarp> normalized() const;
 
-    bool operator==(const TextWarp&) const = default;
+    bool operator==(const TextWarp&) const;
 };
 
 }  // namespace quiltavel::doc
