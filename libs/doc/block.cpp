@@ -19,7 +19,7 @@ bool paragraph_uses_style(const Paragraph& p, std::string_view style) {
 }
 
 // Sets a matching style reference to the new name, or unsets it.
-bool replace_one(std::optional<std::string>& slot, std::string_view old_style,
+bool replace_one(SharedText& slot, std::string_view old_style,
                  const std::optional<std::string>& new_style) {
     if (!slot || *slot != old_style) return false;
     slot = new_style;
@@ -38,6 +38,13 @@ std::size_t replace_in_paragraph(Paragraph& p, std::string_view old_style,
 }
 
 }  // namespace
+
+Block::Block(const Block& other) = default;
+Block::Block(Block&& other) noexcept = default;
+Block& Block::operator=(const Block& other) = default;
+Block& Block::operator=(Block&& other) noexcept = default;
+Block::~Block() = default;
+bool Block::operator==(const Block& other) const = default;
 
 BlockPtr make_block(Block block) { return std::make_shared<Block>(std::move(block)); }
 BlockPtr make_block(const Paragraph& paragraph) { return std::make_shared<Block>(paragraph); }

@@ -30,6 +30,14 @@ struct Block {
     Block(const Table& table) : content(std::in_place_type<Table>, table) {}
     Block(Table&& table) : content(std::in_place_type<Table>, std::move(table)) {}
 
+    // Defined in block.cpp, so that the code that copies, moves, compares and frees a block is compiled once
+    // rather than in every file that handles blocks.
+    Block(const Block& other);
+    Block(Block&& other) noexcept;
+    Block& operator=(const Block& other);
+    Block& operator=(Block&& other) noexcept;
+    ~Block();
+
     bool is_para() const noexcept { return std::holds_alternative<Paragraph>(content); }
     bool is_table() const noexcept { return std::holds_alternative<Table>(content); }
 
@@ -38,7 +46,7 @@ struct Block {
     const Table* table() const noexcept { return std::get_if<Table>(&content); }
     Table* table() noexcept { return std::get_if<Table>(&content); }
 
-    bool operator==(const Block&) const = default;
+    bool operator==(const Block& other) const;
 
     // Calls `visit(const Paragraph&)` for every paragraph of the block in
     // document order, nested tables at any depth. Uses an explicit stack.

@@ -18,6 +18,13 @@ void drop_if_equal(Opt& field, const Opt& base) {
 
 }  // namespace
 
+CharProps::CharProps(const CharProps& other) = default;
+CharProps::CharProps(CharProps&& other) noexcept = default;
+CharProps& CharProps::operator=(const CharProps& other) = default;
+CharProps& CharProps::operator=(CharProps&& other) noexcept = default;
+CharProps::~CharProps() = default;
+bool operator==(const CharProps&, const CharProps&) = default;
+
 bool CharProps::is_empty() const { return *this == CharProps{}; }
 
 void CharProps::overlay(const CharProps& source) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Character formatting: every field optional, an absent field inheriting from the
-// layer below. Records are plain owned values; copies are deep. Large or seldom
-// set fields are HeapOptional (one pointer wide, used like std::optional) so that
-// the record stays small: every run of every paragraph holds one.
+// layer below. Records are plain owned values; copies behave as deep copies. Large
+// or seldom set fields are HeapOptional and the names are SharedText (both one
+// pointer wide, used like std::optional) so that the record stays small: every run
+// of every paragraph holds one.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "doc/heap_optional.hpp"
 #include "doc/prop_change.hpp"
 #include "doc/prop_values.hpp"
+#include "doc/shared_text.hpp"
 #include "doc/text_effects.hpp"
 
 namespace quiltavel::doc {
@@ -36,12 +38,12 @@ struct EastAsianLayout {
 };
 
 struct CharProps {
-    // Fields that own memory come first, so that copying and freeing a record touches as few cache
-    // lines as possible; the plain values follow in their usual order.
-    std::optional<std::string> style;
-    std::optional<std::string> font;
-    std::optional<std::string> lang;
-    std::optional<std::string> link;
+    // Fields that own memory come first, each one pointer wide, so that copying and freeing a record
+    // touches as few cache lines as possible; the plain values follow in their usual order.
+    SharedText style;
+    SharedText font;
+    SharedText lang;
+    SharedText link;
     HeapOptional<std::string> sym_font;
     HeapOptional<std::string> font_cs;
     HeapOptional<std::string> font_ea;
@@ -82,6 +84,15 @@ struct CharProps {
     std::optional<std::uint32_t> ins;
     std::optional<std::uint32_t> del;
 
+    // Defined in char_props.cpp, so that the code that copies, moves, compares and frees this large
+    // record is compiled once rather than in every file that handles properties.
+    CharProps() = default;
+    CharProps(const CharProps& other);
+    CharProps(CharProps&& other) noexcept;
+    CharProps& operator=(const CharProps& other);
+    CharProps& operator=(CharProps&& other) noexcept;
+    ~CharProps();
+
     // True when no field is present (a present false flag or empty effects count).
     bool is_empty() const;
 
@@ -103,7 +114,7 @@ struct CharProps {
     // A copy without link and, when a link was present, without a "Hyperlink" style.
     CharProps without_hyperlink() const;
 
-    friend bool operator==(const CharProps&, const CharProps&) = default;
+    friend bool operator==(const CharProps&, const CharProps&);
 };
 
 }  // namespace quiltavel::doc

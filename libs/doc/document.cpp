@@ -22,6 +22,13 @@ Settings default_settings() {
     return settings;
 }
 
+Document::Document(const Document& other) = default;
+Document::Document(Document&& other) noexcept = default;
+Document& Document::operator=(const Document& other) = default;
+Document& Document::operator=(Document&& other) noexcept = default;
+Document::~Document() = default;
+bool Document::operator==(const Document& other) const = default;
+
 Document Document::create() {
     Document doc;
     doc.body.push_back(make_block(Paragraph::empty()));

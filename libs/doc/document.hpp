@@ -73,7 +73,16 @@ public:
     PartMap passthrough;
     std::vector<BuildingBlock> glossary;
 
-    bool operator==(const Document&) const = default;
+    // Defined in document.cpp, so that the code that copies, compares and frees the whole record is compiled
+    // once rather than in every file that handles documents.
+    Document() = default;
+    Document(const Document& other);
+    Document(Document&& other) noexcept;
+    Document& operator=(const Document& other);
+    Document& operator=(Document&& other) noexcept;
+    ~Document();
+
+    bool operator==(const Document& other) const;
 
     // ---- record, stories and settings (document.cpp, normalize.cpp) ----
 

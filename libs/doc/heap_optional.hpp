@@ -18,6 +18,7 @@ namespace quiltavel::doc {
 
 template <class T>
 class HeapOptional;
+class SharedText;  // doc/shared_text.hpp
 
 namespace detail {
 
@@ -31,6 +32,8 @@ template <>
 inline constexpr bool is_optional_kind<std::nullopt_t> = true;
 template <>
 inline constexpr bool is_optional_kind<std::in_place_t> = true;
+template <>
+inline constexpr bool is_optional_kind<SharedText> = true;
 
 }  // namespace detail
 

@@ -11,6 +11,13 @@ void take_if_present(Opt& target, const Opt& source) {
 
 }  // namespace
 
+ParaProps::ParaProps(const ParaProps& other) = default;
+ParaProps::ParaProps(ParaProps&& other) noexcept = default;
+ParaProps& ParaProps::operator=(const ParaProps& other) = default;
+ParaProps& ParaProps::operator=(ParaProps&& other) noexcept = default;
+ParaProps::~ParaProps() = default;
+bool operator==(const ParaProps&, const ParaProps&) = default;
+
 void ParaProps::overlay(const ParaProps& source) {
     take_if_present(style, source.style);
     take_if_present(align, source.align);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Paragraph formatting: every field optional, an absent field inheriting from the
-// layer below. Records are plain owned values; copies are deep. Large, seldom set
-// fields are HeapOptional (one pointer wide, used like std::optional).
+// layer below. Records are plain owned values; copies behave as deep copies. Large,
+// seldom set fields are HeapOptional and the style name is SharedText (both one
+// pointer wide, used like std::optional).
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "doc/color.hpp"
 #include "doc/heap_optional.hpp"
 #include "doc/prop_change.hpp"
+#include "doc/shared_text.hpp"
 
 namespace quiltavel::doc {
 
@@ -111,7 +113,7 @@ struct NumChange {
 struct ParaProps {
     // Fields that own memory come first, so that copying and freeing a record touches as few cache
     // lines as possible; the plain values follow in their usual order.
-    std::optional<std::string> style;
+    SharedText style;
     std::optional<std::vector<TabStop>> tabs;
     HeapOptional<Borders> borders;
     HeapOptional<std::string> drop_cap_font;
@@ -153,6 +155,15 @@ struct ParaProps {
     std::optional<bool> auto_space_dn;
     std::optional<bool> snap_to_grid;
 
+    // Defined in para_props.cpp, so that the code that copies, moves, compares and frees this large
+    // record is compiled once rather than in every file that handles properties.
+    ParaProps() = default;
+    ParaProps(const ParaProps& other);
+    ParaProps(ParaProps&& other) noexcept;
+    ParaProps& operator=(const ParaProps& other);
+    ParaProps& operator=(ParaProps&& other) noexcept;
+    ~ParaProps();
+
     // Lays `source` over this record: every present field replaces ours whole;
     // num_change and fmt_change are never taken from the source.
     void overlay(const ParaProps& source);
@@ -160,7 +171,7 @@ struct ParaProps {
     // A copy without num_change and fmt_change (numbering kept).
     ParaProps clone_without_revisions() const;
 
-    friend bool operator==(const ParaProps&, const ParaProps&) = default;
+    friend bool operator==(const ParaProps&, const ParaProps&);
 };
 
 }  // namespace quiltavel::doc

@@ -52,6 +52,12 @@ bool is_object_char_at(std::string_view text, std::uint64_t off) {
            text.substr(static_cast<std::size_t>(off), kObjectChar.size()) == kObjectChar;
 }
 
+Paragraph::Paragraph(const Paragraph& other) = default;
+Paragraph::Paragraph(Paragraph&& other) noexcept = default;
+Paragraph& Paragraph::operator=(const Paragraph& other) = default;
+Paragraph& Paragraph::operator=(Paragraph&& other) noexcept = default;
+Paragraph::~Paragraph() = default;
+
 Paragraph Paragraph::create(std::string_view text, CharProps run_props) {
     Paragraph p;
     p.text = without_object_chars(text);

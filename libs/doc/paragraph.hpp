@@ -38,14 +38,24 @@ struct ByteRange {
 // exactly, none empty, no two neighbours equal. `rev` is a change stamp drawn whenever the paragraph is created
 // or changed; copies keep it and equality ignores it.
 struct Paragraph {
-    // The small owning fields first: walks that only look at text, runs or objects stay on one cache line.
-    std::string text;
-    std::vector<Run> runs;
-    std::vector<InlineObject> objects;
-    HeapOptional<SectionProps> section;  // a section break ends here (seldom: held on the heap)
     std::uint64_t rev = 0;
     ParaProps props;
     CharProps mark;
+    HeapOptional<SectionProps> section;  // a section break ends here (seldom: held on the heap)
+    // The small owning fields last: walks that only look at text, runs or objects stay on one cache line,
+    // and inside a Block that line also holds the tag that tells a paragraph from a table.
+    std::string text;
+    std::vector<Run> runs;
+    std::vector<InlineObject> objects;
+
+    // Defined in paragraph.cpp, so that the code that copies, moves and frees this large record is compiled
+    // once rather than in every file that handles paragraphs.
+    Paragraph() = default;
+    Paragraph(const Paragraph& other);
+    Paragraph(Paragraph&& other) noexcept;
+    Paragraph& operator=(const Paragraph& other);
+    Paragraph& operator=(Paragraph&& other) noexcept;
+    ~Paragraph();
 
     // A paragraph of `text` (every U+FFFC removed) in one run of `run_props`, which also become the mark.
     static Paragraph create(std::string_view text, CharProps run_props);
