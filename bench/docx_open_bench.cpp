@@ -146,6 +146,21 @@ void DocxParseTrees(benchmark::State& state) {
   });
 }
 
+// The same trees built by the streamed parse that opening uses for the main
+// part, with each body child dropped as soon as it is handed over: the tree
+// cost of the streamed path, without the reader.
+void DocxStreamTrees(benchmark::State& state) {
+  each_xml_part(state, [](std::string_view xml) {
+    std::size_t children = 0;
+    quiltavel::docx::XmlChildStream stream;
+    stream.root_name = "w:document";
+    stream.parent_name = "w:body";
+    stream.on_child = [&](quiltavel::docx::XmlElement&& child) { children += child.children.size() + 1; };
+    auto root = quiltavel::docx::parse_xml_part_streamed(xml, stream);
+    return root ? children + root->children.size() : std::size_t{0};
+  });
+}
+
 void DocxOpen(benchmark::State& state) {
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
   const auto parts = quiltavel::docx::read_zip_package(package);
@@ -165,6 +180,7 @@ void DocxOpen(benchmark::State& state) {
 
 BENCHMARK(DocxFloor)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxParseTrees)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocxStreamTrees)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxOpen)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "docx/read/main_part_stream.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,7 +18,10 @@ namespace {
 // the trees waiting to be read stay few. A parser that found the queue full
 // resumes only once it is half empty: each thread then runs for long
 // stretches, and a thread that is scheduled late seldom stalls the other.
+// The first batches are smaller (4, 8, 16 ... children), so that the reader
+// starts early.
 constexpr std::size_t kBatchChildren = 64;
+constexpr std::size_t kFirstBatchChildren = 4;
 constexpr std::size_t kMaxWaitingBatches = 64;
 constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches / 2;
 
@@ -31,7 +35,7 @@ struct Handoff {
 class HandoffQueue {
  public:
   // Queues the handoff; returns the batches the reader has given back, for
-  // the parsing thread to free (the trees were allocated there).
+  // the parsing thread to reuse or free (the trees were allocated there).
   std::vector<std::vector<XmlElement>> push(Handoff item) {
     std::unique_lock lock(mutex_);
     if (waiting_.size() >= kMaxWaitingBatches) {
@@ -86,24 +90,34 @@ class HandoffQueue {
   std::optional<std::expected<XmlElement, DocxError>> result_;
 };
 
-// The parse on the worker side: the stream's callbacks fill batches.
+// The parse on the worker side: the stream's callbacks fill batches. The
+// trees the reader is done with come back here, off the reading thread, and
+// are taken apart into the parse's pool for the elements still to be built.
 void parse_into(std::string_view bytes, const XmlChildStream& stream, HandoffQueue& queue) {
+  XmlElementPool pool;
+  std::size_t batch_children = kFirstBatchChildren;
   std::vector<XmlElement> batch;
   batch.reserve(kBatchChildren);
   auto send_batch = [&] {
+    batch_children = std::min(batch_children * 2, kBatchChildren);
     if (batch.empty()) return;
     std::vector<std::vector<XmlElement>> read = queue.push(Handoff{std::nullopt, std::move(batch)});
-    read.clear();  // the trees the reader is done with are freed here, off the reading thread
     batch = std::vector<XmlElement>();
+    for (std::vector<XmlElement>& done : read) {
+      for (XmlElement& child : done) pool.recycle(std::move(child));
+      done.clear();
+      if (batch.capacity() == 0) batch = std::move(done);
+    }
     batch.reserve(kBatchChildren);
   };
   XmlChildStream forward;
   forward.root_name = stream.root_name;
   forward.parent_name = stream.parent_name;
+  forward.pool = &pool;
   forward.on_open = [&](const XmlElement& root) { queue.push(Handoff{root, {}}); };
   forward.on_child = [&](XmlElement&& child) {
     batch.push_back(std::move(child));
-    if (batch.size() >= kBatchChildren) send_batch();
+    if (batch.size() >= batch_children) send_batch();
   };
   auto result = parse_xml_part_streamed(bytes, forward);
   send_batch();

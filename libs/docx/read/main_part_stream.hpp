@@ -17,9 +17,11 @@
 namespace quiltavel::docx {
 
 // Parts at least this large are parsed on a worker thread. Below it the
-// thread's start and the handoffs cost more than they save, above all on a
-// busy machine where the two threads wait for each other's time slices.
-inline constexpr std::size_t kThreadedParseBytes = 4 * 1024 * 1024;
+// thread's start and the handoffs cost about what they save, above all on a
+// busy machine where the two threads wait for each other's time slices (on a
+// loaded machine the two ways took the same time at 2 MB, and the threaded one
+// a quarter less from 3 MB on).
+inline constexpr std::size_t kThreadedParseBytes = 3 * 1024 * 1024;
 
 std::expected<XmlElement, DocxError> parse_main_part(std::string_view bytes, const XmlChildStream& stream);
 

@@ -174,12 +174,16 @@ class NamespaceScope {
 // those lists (only the innermost one's list ever grows, so they stay valid).
 // Each list is reserved for as many children as the previous element of the
 // same name had, which is usually exact. Normalised names are remembered per
-// written name while the namespace bindings stay the same.
+// written name while the namespace bindings stay the same. A streamed parse
+// builds on the storage of the children it has handed over (XmlElementPool),
+// so that its steady state allocates little. Only elements that declare
+// namespaces open a level in the scope.
 class PartParser {
  public:
   explicit PartParser(std::span<const NamespacePrefix> extra, const XmlChildStream* stream = nullptr)
       : extra_(extra), stream_(stream) {
     open_.reserve(kMaxOpenXmlElements);
+    if (stream_) pool_ = stream_->pool ? stream_->pool : &own_pool_;
   }
 
   std::expected<XmlElement, DocxError> run(std::string_view text) {
@@ -201,6 +205,7 @@ class PartParser {
   struct OpenElement {
     XmlElement* element;
     std::size_t name_slot;  // in element_names_, for the children hint
+    bool declares;          // opened a namespace level of its own
   };
 
   // At most this many children are reserved from a guess.
@@ -214,22 +219,23 @@ class PartParser {
         if (event.kind == XmlEventKind::Start && open_.size() >= kMaxOpenXmlElements) {
           return limit_error("XML nesting too deep");
         }
-        scope_.open_level();
         // The first element outside every other is the root; reading stops
         // once it is complete, so no second one is ever met.
-        XmlElement& element = open_.empty() ? root_ : *innermost().emplace_back().element();
-        const std::size_t name_slot = build_element(event, element);
+        XmlElement& element = open_.empty() ? root_ : new_child();
+        bool declares = false;
+        const std::size_t name_slot = build_element(event, element, declares);
         if (event.kind == XmlEventKind::Start) {
+          if (pool_) element.children = pool_->child_list();
           const std::uint32_t hint = element_names_.children_hint(name_slot);
-          if (hint > 0) element.children.reserve(hint);
-          open_.push_back(OpenElement{&element, name_slot});
+          if (hint > element.children.capacity()) element.children.reserve(hint);
+          open_.push_back(OpenElement{&element, name_slot, declares});
           if (starts_stream(element)) {
             stream_parent_ = &element;
             stream_started_ = true;
             if (stream_->on_open) stream_->on_open(root_);
           }
         } else {
-          end_level();
+          if (declares) end_level();
           if (open_.empty()) {
             root_done_ = true;
           } else if (open_.back().element == stream_parent_) {
@@ -288,16 +294,22 @@ class PartParser {
 
   bool in_stream_parent() const { return stream_parent_ && open_.back().element == stream_parent_; }
 
-  // Gives the streamed parent's last child to the stream and drops it.
+  // Gives the streamed parent's last child to the stream, then takes what
+  // the callee left of it apart into the pool.
   void hand_over_last_child() {
     std::vector<XmlNode>& children = stream_parent_->children;
-    XmlElement* child = children.back().element();
-    if (child && stream_->on_child) stream_->on_child(std::move(*child));
+    if (XmlElement* child = children.back().element()) {
+      if (stream_->on_child) stream_->on_child(std::move(*child));
+      pool_->recycle(std::move(*child));
+    }
     children.pop_back();
   }
 
   // The child list of the innermost open element.
   std::vector<XmlNode>& innermost() { return open_.back().element->children; }
+
+  // A new empty element at the end of the innermost child list.
+  XmlElement& new_child() { return *innermost().emplace_back().element(); }
 
   // XmlElement::push_text on the innermost open element.
   void push_text(std::string_view text) {
@@ -308,7 +320,7 @@ class PartParser {
         return;
       }
     }
-    children.push_back(XmlNode{XmlNode::Text{std::string(text)}});
+    children.push_back(XmlNode{XmlNode::Text{pool_ ? pool_->text(text) : std::string(text)}});
   }
 
   void close_innermost() {
@@ -317,7 +329,7 @@ class PartParser {
     const std::size_t count = closing.element->children.size();
     element_names_.children_hint(closing.name_slot) =
         static_cast<std::uint32_t>(std::min<std::size_t>(count, kMaxChildrenHint));
-    end_level();
+    if (closing.declares) end_level();
     if (closing.element == stream_parent_) stream_parent_ = nullptr;
     if (open_.empty()) {
       root_done_ = true;
@@ -326,8 +338,8 @@ class PartParser {
     }
   }
 
-  // Closes the innermost namespace level; names resolved under bindings that
-  // it undid are forgotten.
+  // Closes the namespace level of the element that ends; names resolved
+  // under bindings that it undid are forgotten.
   void end_level() {
     if (scope_.close_level()) forget_names();
   }
@@ -370,6 +382,14 @@ class PartParser {
     return utf8_lossy(raw);
   }
 
+  static void assign_attribute_value(std::string& out, std::string_view raw) {
+    if (is_plain_attribute_value(raw)) {
+      out.assign(raw);
+    } else {
+      out = attribute_value(raw);
+    }
+  }
+
   std::string requirement_prefixes(std::string_view value) const {
     const std::vector<std::string_view> tokens = split_unicode_white_space(value);
     if (tokens.size() > kMaxRequiresTokens) return "?";
@@ -389,19 +409,27 @@ class PartParser {
 
   static bool is_declaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
 
-  // Fills a default-constructed element from a start or empty-element tag;
-  // returns the slot of its name in element_names_.
-  std::size_t build_element(const XmlEvent& event, XmlElement& element) {
+  // Opens a namespace level for the element's declarations on the first one.
+  void declare(bool& declares, std::string_view prefix, std::string_view raw_value) {
+    if (!declares) scope_.open_level();
+    declares = true;
+    forget_names();
+    scope_.declare(prefix, attribute_value(raw_value));
+  }
+
+  // Fills an empty element from a start or empty-element tag; returns the
+  // slot of its name in element_names_. `declares` tells whether the tag
+  // declared namespaces, which opened a level in scope_ that the element's
+  // end closes.
+  std::size_t build_element(const XmlEvent& event, XmlElement& element, bool& declares) {
     // Declarations first: they apply to the element's own name and attributes.
     std::size_t stored = 0;
     for (const XmlRawAttr& raw : event.attrs) {
       if (raw.malformed) continue;
       if (raw.name == "xmlns") {
-        forget_names();
-        scope_.declare("", attribute_value(raw.value));
+        declare(declares, "", raw.value);
       } else if (raw.name.starts_with("xmlns:")) {
-        forget_names();
-        scope_.declare(raw.name.substr(6), attribute_value(raw.value));
+        declare(declares, raw.name.substr(6), raw.value);
       } else {
         ++stored;
       }
@@ -410,11 +438,13 @@ class PartParser {
     element.name = element_names_.name(name_slot);
     if (stored == 0) return name_slot;
     const bool is_choice = element.name == "mc:Choice";
-    element.attrs.reserve(stored);
+    if (pool_) element.attrs = pool_->attr_list();
+    if (stored > element.attrs.capacity()) element.attrs.reserve(stored);
     for (const XmlRawAttr& raw : event.attrs) {
       if (raw.malformed || is_declaration(raw.name)) continue;
-      XmlAttr& attr = element.attrs.emplace_back(
-          XmlAttr{attribute_names_.name(qualified_slot(attribute_names_, raw.name, false)), attribute_value(raw.value)});
+      XmlAttr& attr = element.attrs.emplace_back();
+      attr.name = attribute_names_.name(qualified_slot(attribute_names_, raw.name, false));
+      assign_attribute_value(attr.value, raw.value);
       if (is_choice && attr.name == "Requires") attr.value = requirement_prefixes(attr.value);
     }
     return name_slot;
@@ -422,6 +452,8 @@ class PartParser {
 
   std::span<const NamespacePrefix> extra_;
   const XmlChildStream* stream_;
+  XmlElementPool own_pool_;
+  XmlElementPool* pool_ = nullptr;       // in a streamed parse
   XmlElement* stream_parent_ = nullptr;  // while its children are streamed
   bool stream_started_ = false;
   NamespaceScope scope_;

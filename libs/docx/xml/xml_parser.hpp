@@ -42,6 +42,11 @@ struct XmlChildStream {
   std::string_view parent_name;
   std::function<void(const XmlElement& root)> on_open;
   std::function<void(XmlElement&& child)> on_child;
+  // Where the parse keeps the storage of handed-over children (taken apart
+  // once on_child has returned, whether or not it moved from the child) and
+  // builds new elements from; a pool of the parse's own when null. Used only
+  // on the parsing thread, during the parse.
+  XmlElementPool* pool = nullptr;
 };
 
 std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,

@@ -220,13 +220,31 @@ struct StreamRecord {
   std::expected<XmlElement, DocxError> result = XmlElement{};
 };
 
-StreamRecord parse_streamed(std::string_view text) {
+// What the stream's callee does with each child it is handed.
+enum class Callee {
+  Moves,       // keeps the child by moving from it
+  Reads,       // copies it and leaves it as it was
+  TakesParts,  // copies it, then moves its first child and its last attribute away
+};
+
+StreamRecord parse_streamed(std::string_view text, Callee callee = Callee::Moves, XmlElementPool* pool = nullptr) {
   StreamRecord record;
   XmlChildStream stream;
   stream.root_name = "w:document";
   stream.parent_name = "w:body";
+  stream.pool = pool;
   stream.on_open = [&](const XmlElement& root) { record.roots_at_open.push_back(root); };
-  stream.on_child = [&](XmlElement&& child) { record.children.push_back(std::move(child)); };
+  stream.on_child = [&](XmlElement&& child) {
+    if (callee == Callee::Moves) {
+      record.children.push_back(std::move(child));
+      return;
+    }
+    record.children.push_back(child);
+    if (callee == Callee::TakesParts) {
+      if (!child.children.empty()) XmlNode taken = std::move(child.children.front());
+      if (!child.attrs.empty()) XmlAttr taken = std::move(child.attrs.back());
+    }
+  };
   record.result = parse_xml_part_streamed(text, stream);
   return record;
 }
@@ -309,6 +327,142 @@ TEST(XmlStreamedParse, UnclosedBodyContentIsHandedOverAtTheEnd) {
   ASSERT_EQ(record.children.size(), 1u);
   EXPECT_EQ(record.children[0].all_text(), "cut");
   EXPECT_EQ(record.children, body_elements(parse_ok(doc)));
+}
+
+// Body children that shrink one after another, so that an element built on
+// the storage of an earlier, larger one would show anything left over from
+// it: attributes, children, mixed text, a long name, namespace declarations
+// (on a start tag and on an empty-element tag) that must not outlive their
+// element.
+std::string shrinking_body() {
+  const std::string w(kW);
+  return "<w:document xmlns:w=\"" + w + "\"><w:body>"
+         "<w:customXmlElementWithAQuiteLongName w:uri=\"urn:a-long-attribute-value-on-the-heap\">"
+         "<w:p w:rsidR=\"00A1\" w:rsidRDefault=\"00B2\" w:rsidP=\"00C3\"><w:pPr><w:pStyle w:val=\"Heading1\"/>"
+         "<w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/><w:i/></w:rPr>"
+         "<w:t xml:space=\"preserve\">a first run with a fairly long text</w:t></w:r>"
+         "mixed text directly in the paragraph<w:r><w:t>second run, also longer than a short string</w:t></w:r>"
+         "<w:bookmarkStart w:id=\"1\" w:name=\"a rather long bookmark name value\"/></w:p>"
+         "</w:customXmlElementWithAQuiteLongName>"
+         "<w:p w:rsidR=\"01\"><w:r><w:t>shorter, still on the heap</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>tiny</w:t></w:r>&amp; more text after the run</w:p>"
+         "<w:p w:rsidR=\"02\"/><w:p/>"
+         "<x:sdt xmlns:x=\"" + w + "\" xmlns=\"" + w + "\"><sdtContent><x:p><r><t>declared inside</t></r></x:p>"
+         "</sdtContent></x:sdt>"
+         "<x:p><r><t>the prefix is no longer bound here</t></r></x:p>"
+         "<p xmlns=\"" + w + "\" xmlns:x=\"urn:other\" x:a=\"1\"/><p x:a=\"2\"/>"
+         "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+         "<w:p><w:r><w:t>one more paragraph with a longer text than the last</w:t></w:r></w:p>"
+         "<w:sectPr/></w:body><w:after>tail</w:after></w:document>";
+}
+
+// A tree of `breadth` paragraphs with attributes, runs and long texts.
+XmlElement junk_tree(std::size_t breadth) {
+  XmlElement root{"w:junkRootWithALongName", {{"w:a", "value"}, {"w:b", "another value"}}, {}};
+  for (std::size_t i = 0; i < breadth; ++i) {
+    XmlElement run{"w:r", {{"w:rsidR", "00FF"}}, {XmlNode{XmlNode::Text{"stale text from an earlier tree " +
+                                                                        std::to_string(i)}}}};
+    root.children.push_back(XmlNode{XmlElement{"w:oldParagraphName", {{"w:x", "1"}, {"w:y", "2"}, {"w:z", "3"}},
+                                               {XmlNode{std::move(run)}, XmlNode{XmlNode::Text{"stale tail text after the run"}}}}});
+  }
+  return root;
+}
+
+TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
+  const std::string doc = shrinking_body();
+  const XmlElement whole = parse_ok(doc);
+  XmlElement without_body = whole;
+  without_body.child("w:body")->children.clear();
+  const std::vector<XmlElement> expected = body_elements(whole);
+  ASSERT_EQ(expected.size(), 12u);
+
+  struct Case {
+    const char* name;
+    Callee callee;
+    bool prefilled_pool;
+  };
+  for (const Case& c : {Case{"moves", Callee::Moves, false}, Case{"reads", Callee::Reads, false},
+                        Case{"takes parts", Callee::TakesParts, false}, Case{"moves, given pool", Callee::Moves, true},
+                        Case{"reads, given pool", Callee::Reads, true},
+                        Case{"takes parts, given pool", Callee::TakesParts, true}}) {
+    SCOPED_TRACE(c.name);
+    XmlElementPool pool;
+    if (c.prefilled_pool) {
+      pool.recycle(junk_tree(200));
+      ASSERT_GT(pool.child_list_count(), 400u);
+      ASSERT_GT(pool.text_count(), 200u);
+    }
+    const StreamRecord record = parse_streamed(doc, c.callee, c.prefilled_pool ? &pool : nullptr);
+    ASSERT_TRUE(record.result.has_value()) << record.result.error().message();
+    EXPECT_EQ(record.children, expected);
+    EXPECT_EQ(*record.result, without_body);
+    // The names and bindings of the children above, checked outright.
+    ASSERT_EQ(record.children.size(), expected.size());
+    EXPECT_EQ(record.children[5].name, "w:sdt");
+    EXPECT_EQ(record.children[5].find("w:t")->all_text(), "declared inside");
+    EXPECT_EQ(record.children[6].name, "p");
+    EXPECT_EQ(record.children[6].find("r")->name, "r");
+    EXPECT_EQ(record.children[7].attrs, (std::vector<XmlAttr>{{"?:a", "1"}}));
+    EXPECT_EQ(record.children[8].name, "p");
+    EXPECT_EQ(record.children[8].attrs, (std::vector<XmlAttr>{{"a", "2"}}));  // x is unbound again
+    EXPECT_EQ(record.children[3], (XmlElement{"w:p", {{"w:rsidR", "02"}}, {}}));
+    EXPECT_EQ(record.children[4], (XmlElement{"w:p", {}, {}}));
+    EXPECT_LE(pool.bytes(), XmlElementPool::kMaxBytes);
+  }
+}
+
+TEST(XmlElementPool, TakesTreesApartAndGivesBackEmptyStorage) {
+  XmlElementPool pool;
+  XmlElement tree = junk_tree(10);
+  pool.recycle(std::move(tree));
+  EXPECT_TRUE(tree.name.empty() && tree.attrs.empty() && tree.children.empty());
+  // The lists of the root, ten paragraphs and ten runs; ten run texts and ten tails.
+  EXPECT_EQ(pool.child_list_count(), 21u);
+  EXPECT_EQ(pool.attr_list_count(), 21u);
+  EXPECT_EQ(pool.text_count(), 20u);
+
+  for (std::size_t i = 0; i < 21; ++i) {
+    const std::vector<XmlNode> children = pool.child_list();
+    EXPECT_TRUE(children.empty());
+    EXPECT_GT(children.capacity(), 0u);
+    const std::vector<XmlAttr> attrs = pool.attr_list();
+    EXPECT_TRUE(attrs.empty());
+    EXPECT_GT(attrs.capacity(), 0u);
+  }
+  EXPECT_EQ(pool.child_list().capacity(), 0u);  // nothing left to give
+  EXPECT_EQ(pool.attr_list().capacity(), 0u);
+
+  const std::string long_text = "a text longer than any string kept inline";
+  EXPECT_EQ(pool.text(long_text), long_text);
+  EXPECT_EQ(pool.text("short"), "short");
+  EXPECT_EQ(pool.text_count(), 19u);  // a short text takes no pooled string
+  while (pool.text_count() > 0) EXPECT_EQ(pool.text(long_text), long_text);
+  EXPECT_EQ(pool.bytes(), 0u);
+}
+
+TEST(XmlElementPool, KeepsNoEmptyStorageAndStaysWithinItsBound) {
+  XmlElementPool pool;
+  XmlElement moved_from = junk_tree(3);
+  XmlElement kept = std::move(moved_from);
+  pool.recycle(std::move(moved_from));
+  pool.recycle(XmlElement{"w:b", {}, {XmlNode{XmlNode::Text{"short"}}}});
+  EXPECT_EQ(pool.child_list_count(), 1u);  // only the list that held "short"
+  EXPECT_EQ(pool.attr_list_count(), 0u);
+  EXPECT_EQ(pool.text_count(), 0u);
+
+  // A huge tree: the pool keeps what fits and frees the rest.
+  pool.recycle(junk_tree(30'000));
+  EXPECT_LE(pool.bytes(), XmlElementPool::kMaxBytes);
+  EXPECT_GT(pool.bytes(), XmlElementPool::kMaxBytes / 2);
+  EXPECT_LT(pool.child_list_count(), 60'001u);
+
+  // A child list too long to keep is freed, and its children are still taken apart.
+  XmlElementPool wide_pool;
+  XmlElement wide{"w:tbl", {}, {}};
+  for (int i = 0; i < 1000; ++i) wide.children.push_back(XmlNode{XmlElement{"w:tr", {{"w:a", "1"}}, {}}});
+  wide_pool.recycle(std::move(wide));
+  EXPECT_EQ(wide_pool.child_list_count(), 0u);
+  EXPECT_EQ(wide_pool.attr_list_count(), 1000u);
 }
 
 }  // namespace
