@@ -136,7 +136,7 @@ std::string XmlElement::to_markup() const {
 }
 
 void XmlElementPool::keep_text(std::string& text) {
-  if (text.capacity() <= kInlineCapacity || text.capacity() > kMaxKeptText) return;
+  if (text.capacity() <= inline_capacity() || text.capacity() > kMaxKeptText) return;
   const std::size_t bytes = text.capacity() + 1;
   if (bytes_ + bytes > kMaxBytes) return;
   bytes_ += bytes;

@@ -98,7 +98,7 @@ class XmlElementPool {
   std::vector<XmlAttr> attr_list() { return take(attr_lists_, sizeof(XmlAttr)); }
   // A text string holding `text`, on pooled storage when there is some.
   std::string text(std::string_view text) {
-    if (texts_.empty() || text.size() <= kInlineCapacity) return std::string(text);
+    if (texts_.empty() || text.size() <= inline_capacity()) return std::string(text);
     std::string out = std::move(texts_.back());
     texts_.pop_back();
     bytes_ -= out.capacity() + 1;
@@ -113,8 +113,9 @@ class XmlElementPool {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  // Strings up to this length live inside the string object.
-  static constexpr std::size_t kInlineCapacity = std::string().capacity();
+  // Strings up to this length live inside the string object (not a constant
+  // expression for every compiler the tree builds with).
+  static std::size_t inline_capacity() noexcept { return std::string().capacity(); }
   // Longer lists and texts are freed rather than kept, so that a rare huge
   // element does not hold its storage for the rest of the parse.
   static constexpr std::size_t kMaxKeptList = 256;
