@@ -39,6 +39,10 @@ std::size_t replace_in_paragraph(Paragraph& p, std::string_view old_style,
 
 }  // namespace
 
+Block::Block(EmptyParagraph) : content(std::in_place_type<Paragraph>) {
+    std::get<Paragraph>(content).rev = next_change_stamp();
+}
+
 Block::Block(const Block& other) = default;
 Block::Block(Block&& other) noexcept = default;
 Block& Block::operator=(const Block& other) = default;

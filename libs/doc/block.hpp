@@ -29,6 +29,10 @@ struct Block {
     Block(Paragraph&& paragraph) : content(std::in_place_type<Paragraph>, std::move(paragraph)) {}
     Block(const Table& table) : content(std::in_place_type<Table>, table) {}
     Block(Table&& table) : content(std::in_place_type<Table>, std::move(table)) {}
+    // A block holding Paragraph::empty(), built where it lives: a reader that
+    // fills the paragraph in place then moves no paragraph at all.
+    struct EmptyParagraph {};
+    explicit Block(EmptyParagraph);
 
     // Defined in block.cpp, so that the code that copies, moves, compares and frees a block is compiled once
     // rather than in every file that handles blocks.

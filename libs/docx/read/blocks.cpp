@@ -81,7 +81,7 @@ void read_block(ReadContext& ctx, StoryState& story, const XmlElement& child, co
   const std::string& name = child.name;
   if (name == "w:p") {
     // Read in place in its block: a paragraph is large to move.
-    auto block = std::make_shared<doc::Block>(doc::Paragraph::empty());
+    auto block = std::make_shared<doc::Block>(doc::Block::EmptyParagraph{});
     read_paragraph_into(ctx, story, child, rels, depth, *block->para());
     append_with_drop_cap_merge(out, std::move(block));
   } else if (name == "w:tbl") {

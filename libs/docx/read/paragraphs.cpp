@@ -90,12 +90,23 @@ void read_paragraph_into(ReadContext& ctx, StoryState& story, const XmlElement& 
   ctx.last_closed_move = {std::nullopt, std::nullopt};
 
   ParagraphContent content;
-  // Room for a run per direct w:r: growing the list would move every run.
+  // Room for a run per direct w:r and for their text: growing the list would
+  // move every run, and the text would be copied as it grows.
   std::size_t direct_runs = 0;
+  std::size_t direct_text = 0;
   for (const XmlNode& node : paragraph.children) {
-    if (const XmlElement* child = node.element(); child && child->name == "w:r") ++direct_runs;
+    const XmlElement* child = node.element();
+    if (!child || child->name != "w:r") continue;
+    ++direct_runs;
+    for (const XmlNode& piece : child->children) {
+      const XmlElement* text = piece.element();
+      if (text && text->children.size() == 1 && text->name == "w:t") {
+        if (const std::string* value = text->children.front().text()) direct_text += value->size();
+      }
+    }
   }
   content.runs.reserve(direct_runs);
+  content.text.reserve(direct_text);
   std::vector<doc::InlineObject> pending = std::move(story.pending_objects);
   story.pending_objects.clear();
   for (doc::InlineObject& object : pending) content.push_object(std::move(object), doc::CharProps{});
