@@ -92,7 +92,7 @@ class HandoffQueue {
 
 // The parse on the worker side: the stream's callbacks fill batches. The
 // trees the reader is done with come back here, off the reading thread, and
-// are taken apart into the parse's pool for the elements still to be built.
+// are kept for the children still to be built over (or freed here).
 void parse_into(std::string_view bytes, const XmlChildStream& stream, HandoffQueue& queue) {
   XmlElementPool pool;
   std::size_t batch_children = kFirstBatchChildren;
@@ -104,7 +104,7 @@ void parse_into(std::string_view bytes, const XmlChildStream& stream, HandoffQue
     std::vector<std::vector<XmlElement>> read = queue.push(Handoff{std::nullopt, std::move(batch)});
     batch = std::vector<XmlElement>();
     for (std::vector<XmlElement>& done : read) {
-      for (XmlElement& child : done) pool.recycle(std::move(child));
+      for (XmlElement& child : done) pool.keep(std::move(child));
       done.clear();
       if (batch.capacity() == 0) batch = std::move(done);
     }

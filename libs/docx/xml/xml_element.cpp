@@ -135,35 +135,15 @@ std::string XmlElement::to_markup() const {
   return out;
 }
 
-void XmlElementPool::keep_text(std::string& text) {
-  if (text.capacity() <= inline_capacity() || text.capacity() > kMaxKeptText) return;
-  const std::size_t bytes = text.capacity() + 1;
-  if (bytes_ + bytes > kMaxBytes) return;
-  bytes_ += bytes;
-  text.clear();
-  texts_.push_back(std::move(text));
+void XmlElementPool::keep(XmlElement&& tree) {
+  if (trees_.size() < kMaxTrees) trees_.push_back(std::move(tree));
 }
 
-// Children first, so that clearing a child list destroys only emptied
-// elements; a subtree deeper than the walk bound is simply freed.
-void XmlElementPool::take_apart(XmlElement& element, std::size_t depth) {
-  if (depth <= kXmlMaxWalkDepth) {
-    for (XmlNode& node : element.children) {
-      if (XmlElement* child = node.element()) {
-        take_apart(*child, depth + 1);
-      } else if (auto* text = std::get_if<XmlNode::Text>(&node.value)) {
-        keep_text(text->text);
-      }
-    }
-  }
-  keep(child_lists_, element.children);
-  keep(attr_lists_, element.attrs);
-  element.name.clear();
-}
-
-void XmlElementPool::recycle(XmlElement&& tree) {
-  take_apart(tree, 0);
-  XmlElement emptied = std::move(tree);
+XmlElement XmlElementPool::take() {
+  if (trees_.empty()) return {};
+  XmlElement tree = std::move(trees_.back());
+  trees_.pop_back();
+  return tree;
 }
 
 }  // namespace quiltavel::docx

@@ -174,16 +174,22 @@ class NamespaceScope {
 // those lists (only the innermost one's list ever grows, so they stay valid).
 // Each list is reserved for as many children as the previous element of the
 // same name had, which is usually exact. Normalised names are remembered per
-// written name while the namespace bindings stay the same. A streamed parse
-// builds on the storage of the children it has handed over (XmlElementPool),
-// so that its steady state allocates little. Only elements that declare
-// namespaces open a level in the scope.
+// written name while the namespace bindings stay the same. Only elements that
+// declare namespaces open a level in the scope.
+//
+// A streamed parse builds each child of the streamed parent over the one it
+// handed over before (or over a tree from the stream's XmlElementPool when
+// the callee took that one away): nodes are overwritten where they are, and
+// what the new child leaves over is dropped when its element ends. Body
+// children mostly repeat one shape, so the steady state allocates and frees
+// next to nothing. Each open element therefore counts the children built so
+// far; the nodes after them are left over from the earlier tree.
 class PartParser {
  public:
   explicit PartParser(std::span<const NamespacePrefix> extra, const XmlChildStream* stream = nullptr)
       : extra_(extra), stream_(stream) {
     open_.reserve(kMaxOpenXmlElements);
-    if (stream_) pool_ = stream_->pool ? stream_->pool : &own_pool_;
+    if (stream_) pool_ = stream_->pool;
   }
 
   std::expected<XmlElement, DocxError> run(std::string_view text) {
@@ -206,6 +212,7 @@ class PartParser {
     XmlElement* element;
     std::size_t name_slot;  // in element_names_, for the children hint
     bool declares;          // opened a namespace level of its own
+    std::size_t built = 0;  // children built; any after them are left over
   };
 
   // At most this many children are reserved from a guess.
@@ -225,7 +232,6 @@ class PartParser {
         bool declares = false;
         const std::size_t name_slot = build_element(event, element, declares);
         if (event.kind == XmlEventKind::Start) {
-          if (pool_) element.children = pool_->child_list();
           const std::uint32_t hint = element_names_.children_hint(name_slot);
           if (hint > element.children.capacity()) element.children.reserve(hint);
           open_.push_back(OpenElement{&element, name_slot, declares});
@@ -235,6 +241,7 @@ class PartParser {
             if (stream_->on_open) stream_->on_open(root_);
           }
         } else {
+          element.children.clear();  // an element built over an earlier one
           if (declares) end_level();
           if (open_.empty()) {
             root_done_ = true;
@@ -294,41 +301,59 @@ class PartParser {
 
   bool in_stream_parent() const { return stream_parent_ && open_.back().element == stream_parent_; }
 
-  // Gives the streamed parent's last child to the stream, then takes what
-  // the callee left of it apart into the pool.
+  // Gives the streamed parent's child to the stream; the next child is built
+  // over what the callee left of it, or over a kept tree when it left
+  // nothing.
   void hand_over_last_child() {
-    std::vector<XmlNode>& children = stream_parent_->children;
-    if (XmlElement* child = children.back().element()) {
+    OpenElement& parent = open_.back();
+    if (XmlElement* child = parent.element->children[parent.built - 1].element()) {
       if (stream_->on_child) stream_->on_child(std::move(*child));
-      pool_->recycle(std::move(*child));
+      if (pool_ && child->children.capacity() == 0 && child->attrs.capacity() == 0) *child = pool_->take();
     }
-    children.pop_back();
+    parent.built = 0;
   }
 
-  // The child list of the innermost open element.
-  std::vector<XmlNode>& innermost() { return open_.back().element->children; }
+  // The next node of the innermost open element: the first left-over one, or
+  // a new one at the end.
+  XmlNode& next_node() {
+    OpenElement& parent = open_.back();
+    std::vector<XmlNode>& children = parent.element->children;
+    if (parent.built < children.size()) return children[parent.built++];
+    ++parent.built;
+    return children.emplace_back();
+  }
 
-  // A new empty element at the end of the innermost child list.
-  XmlElement& new_child() { return *innermost().emplace_back().element(); }
+  // A new empty element (or one to build over) in the innermost open element.
+  XmlElement& new_child() {
+    XmlNode& node = next_node();
+    if (XmlElement* element = node.element()) return *element;
+    return node.value.emplace<XmlElement>();
+  }
 
   // XmlElement::push_text on the innermost open element.
   void push_text(std::string_view text) {
-    std::vector<XmlNode>& children = innermost();
-    if (!children.empty()) {
-      if (auto* t = std::get_if<XmlNode::Text>(&children.back().value)) {
+    const OpenElement& parent = open_.back();
+    if (parent.built > 0) {
+      if (auto* t = std::get_if<XmlNode::Text>(&parent.element->children[parent.built - 1].value)) {
         t->text.append(text);
         return;
       }
     }
-    children.push_back(XmlNode{XmlNode::Text{pool_ ? pool_->text(text) : std::string(text)}});
+    XmlNode& node = next_node();
+    if (auto* t = std::get_if<XmlNode::Text>(&node.value)) {
+      t->text.assign(text);
+    } else {
+      node.value.emplace<XmlNode::Text>(XmlNode::Text{std::string(text)});
+    }
   }
 
   void close_innermost() {
     const OpenElement closing = open_.back();
     open_.pop_back();
-    const std::size_t count = closing.element->children.size();
+    std::vector<XmlNode>& children = closing.element->children;
+    if (children.size() > closing.built) children.erase(children.begin() + closing.built, children.end());
     element_names_.children_hint(closing.name_slot) =
-        static_cast<std::uint32_t>(std::min<std::size_t>(count, kMaxChildrenHint));
+        static_cast<std::uint32_t>(std::min<std::size_t>(closing.built, kMaxChildrenHint));
     if (closing.declares) end_level();
     if (closing.element == stream_parent_) stream_parent_ = nullptr;
     if (open_.empty()) {
@@ -436,24 +461,30 @@ class PartParser {
     }
     const std::size_t name_slot = qualified_slot(element_names_, event.text, true);
     element.name = element_names_.name(name_slot);
-    if (stored == 0) return name_slot;
+    // An element built over an earlier one overwrites its attributes.
+    std::vector<XmlAttr>& attrs = element.attrs;
+    if (stored == 0) {
+      attrs.clear();
+      return name_slot;
+    }
     const bool is_choice = element.name == "mc:Choice";
-    if (pool_) element.attrs = pool_->attr_list();
-    if (stored > element.attrs.capacity()) element.attrs.reserve(stored);
+    if (stored > attrs.capacity()) attrs.reserve(stored);
+    std::size_t built = 0;
     for (const XmlRawAttr& raw : event.attrs) {
       if (raw.malformed || is_declaration(raw.name)) continue;
-      XmlAttr& attr = element.attrs.emplace_back();
+      XmlAttr& attr = built < attrs.size() ? attrs[built] : attrs.emplace_back();
+      ++built;
       attr.name = attribute_names_.name(qualified_slot(attribute_names_, raw.name, false));
       assign_attribute_value(attr.value, raw.value);
       if (is_choice && attr.name == "Requires") attr.value = requirement_prefixes(attr.value);
     }
+    attrs.resize(built);
     return name_slot;
   }
 
   std::span<const NamespacePrefix> extra_;
   const XmlChildStream* stream_;
-  XmlElementPool own_pool_;
-  XmlElementPool* pool_ = nullptr;       // in a streamed parse
+  XmlElementPool* pool_ = nullptr;       // a streamed parse's trees to build over
   XmlElement* stream_parent_ = nullptr;  // while its children are streamed
   bool stream_started_ = false;
   NamespaceScope scope_;

@@ -42,10 +42,11 @@ struct XmlChildStream {
   std::string_view parent_name;
   std::function<void(const XmlElement& root)> on_open;
   std::function<void(XmlElement&& child)> on_child;
-  // Where the parse keeps the storage of handed-over children (taken apart
-  // once on_child has returned, whether or not it moved from the child) and
-  // builds new elements from; a pool of the parse's own when null. Used only
-  // on the parsing thread, during the parse.
+  // Each child is built over what on_child left of the one before it (the
+  // callee may move from the child or from any part of it; whatever it
+  // leaves in place is overwritten once it has returned). When it left
+  // nothing, the next child is built over a tree taken from `pool`, if any.
+  // Used only on the parsing thread, during the parse.
   XmlElementPool* pool = nullptr;
 };
 

@@ -388,9 +388,7 @@ TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
     SCOPED_TRACE(c.name);
     XmlElementPool pool;
     if (c.prefilled_pool) {
-      pool.recycle(junk_tree(200));
-      ASSERT_GT(pool.child_list_count(), 400u);
-      ASSERT_GT(pool.text_count(), 200u);
+      for (std::size_t i = 0; i < 5; ++i) pool.keep(junk_tree(20 * i));
     }
     const StreamRecord record = parse_streamed(doc, c.callee, c.prefilled_pool ? &pool : nullptr);
     ASSERT_TRUE(record.result.has_value()) << record.result.error().message();
@@ -407,62 +405,22 @@ TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
     EXPECT_EQ(record.children[8].attrs, (std::vector<XmlAttr>{{"a", "2"}}));  // x is unbound again
     EXPECT_EQ(record.children[3], (XmlElement{"w:p", {{"w:rsidR", "02"}}, {}}));
     EXPECT_EQ(record.children[4], (XmlElement{"w:p", {}, {}}));
-    EXPECT_LE(pool.bytes(), XmlElementPool::kMaxBytes);
+    // A callee that takes every child leaves nothing to build over: the
+    // next children are built over the kept trees.
+    if (c.prefilled_pool) {
+      EXPECT_EQ(pool.size(), c.callee == Callee::Moves ? 0u : 5u);
+    }
   }
 }
 
-TEST(XmlElementPool, TakesTreesApartAndGivesBackEmptyStorage) {
+TEST(XmlElementPool, KeepsWholeTreesUpToItsBound) {
   XmlElementPool pool;
-  XmlElement tree = junk_tree(10);
-  pool.recycle(std::move(tree));
-  EXPECT_TRUE(tree.name.empty() && tree.attrs.empty() && tree.children.empty());
-  // The lists of the root, ten paragraphs and ten runs; ten run texts and ten tails.
-  EXPECT_EQ(pool.child_list_count(), 21u);
-  EXPECT_EQ(pool.attr_list_count(), 21u);
-  EXPECT_EQ(pool.text_count(), 20u);
-
-  for (std::size_t i = 0; i < 21; ++i) {
-    const std::vector<XmlNode> children = pool.child_list();
-    EXPECT_TRUE(children.empty());
-    EXPECT_GT(children.capacity(), 0u);
-    const std::vector<XmlAttr> attrs = pool.attr_list();
-    EXPECT_TRUE(attrs.empty());
-    EXPECT_GT(attrs.capacity(), 0u);
-  }
-  EXPECT_EQ(pool.child_list().capacity(), 0u);  // nothing left to give
-  EXPECT_EQ(pool.attr_list().capacity(), 0u);
-
-  const std::string long_text = "a text longer than any string kept inline";
-  EXPECT_EQ(pool.text(long_text), long_text);
-  EXPECT_EQ(pool.text("short"), "short");
-  EXPECT_EQ(pool.text_count(), 19u);  // a short text takes no pooled string
-  while (pool.text_count() > 0) EXPECT_EQ(pool.text(long_text), long_text);
-  EXPECT_EQ(pool.bytes(), 0u);
-}
-
-TEST(XmlElementPool, KeepsNoEmptyStorageAndStaysWithinItsBound) {
-  XmlElementPool pool;
-  XmlElement moved_from = junk_tree(3);
-  XmlElement kept = std::move(moved_from);
-  pool.recycle(std::move(moved_from));
-  pool.recycle(XmlElement{"w:b", {}, {XmlNode{XmlNode::Text{"short"}}}});
-  EXPECT_EQ(pool.child_list_count(), 1u);  // only the list that held "short"
-  EXPECT_EQ(pool.attr_list_count(), 0u);
-  EXPECT_EQ(pool.text_count(), 0u);
-
-  // A huge tree: the pool keeps what fits and frees the rest.
-  pool.recycle(junk_tree(30'000));
-  EXPECT_LE(pool.bytes(), XmlElementPool::kMaxBytes);
-  EXPECT_GT(pool.bytes(), XmlElementPool::kMaxBytes / 2);
-  EXPECT_LT(pool.child_list_count(), 60'001u);
-
-  // A child list too long to keep is freed, and its children are still taken apart.
-  XmlElementPool wide_pool;
-  XmlElement wide{"w:tbl", {}, {}};
-  for (int i = 0; i < 1000; ++i) wide.children.push_back(XmlNode{XmlElement{"w:tr", {{"w:a", "1"}}, {}}});
-  wide_pool.recycle(std::move(wide));
-  EXPECT_EQ(wide_pool.child_list_count(), 0u);
-  EXPECT_EQ(wide_pool.attr_list_count(), 1000u);
+  EXPECT_EQ(pool.take(), XmlElement{});
+  for (std::size_t i = 0; i < XmlElementPool::kMaxTrees + 10; ++i) pool.keep(junk_tree(i));
+  EXPECT_EQ(pool.size(), XmlElementPool::kMaxTrees);
+  // The trees kept last come back first, whole; those past the bound were freed.
+  EXPECT_EQ(pool.take(), junk_tree(XmlElementPool::kMaxTrees - 1));
+  EXPECT_EQ(pool.size(), XmlElementPool::kMaxTrees - 1);
 }
 
 }  // namespace
