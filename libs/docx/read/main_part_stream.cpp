@@ -31,20 +31,30 @@ struct Handoff {
   std::vector<XmlElement> children;
 };
 
-// A bounded queue of handoffs, closed by the parse result.
+// A bounded queue of handoffs, ended by the parse result, or closed by the
+// reading side when it stops early.
 class HandoffQueue {
  public:
   // Queues the handoff; returns the batches the reader has given back, for
   // the parsing thread to reuse or free (the trees were allocated there).
   std::vector<std::vector<XmlElement>> push(Handoff item) {
     std::unique_lock lock(mutex_);
-    if (waiting_.size() >= kMaxWaitingBatches) {
+    if (waiting_.size() >= kMaxWaitingBatches && !closed_) {
       parser_waits_ = true;
-      room_.wait(lock, [&] { return !parser_waits_; });
+      room_.wait(lock, [&] { return !parser_waits_ || closed_; });
     }
+    if (closed_) return {};  // nobody reads any more: the handoff is dropped
     waiting_.push_back(std::move(item));
     if (reader_waits_) ready_.notify_one();
     return std::exchange(read_, {});
+  }
+
+  // Ends the reading side: a parser waiting for room, and every later push,
+  // return at once.
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    room_.notify_all();
   }
 
   void give_back(std::vector<XmlElement> batch) {
@@ -86,6 +96,7 @@ class HandoffQueue {
   std::deque<Handoff> waiting_;
   std::vector<std::vector<XmlElement>> read_;
   bool parser_waits_ = false;
+  bool closed_ = false;
   bool reader_waits_ = false;
   std::optional<std::expected<XmlElement, DocxError>> result_;
 };
@@ -135,6 +146,12 @@ std::expected<XmlElement, DocxError> parse_main_part(std::string_view bytes, con
   } catch (const std::system_error&) {
     return parse_xml_part_streamed(bytes, stream);  // no thread to be had: parse here
   }
+  // A callback that throws leaves the loop below: the queue is closed before
+  // the worker is joined, so that a worker waiting for room finishes.
+  struct CloseOnExit {
+    HandoffQueue& queue;
+    ~CloseOnExit() { queue.close(); }
+  } close_on_exit{queue};
   while (std::optional<Handoff> item = queue.pop()) {
     if (item->root && stream.on_open) stream.on_open(*item->root);
     for (XmlElement& child : item->children) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,21 @@ TEST(ParseMainPart, ChildrenOfChangingShapesEqualThoseOfAPlainParse) {
     EXPECT_EQ(got.seen[5].second.name, "w:sdt");
     EXPECT_EQ(got.seen[6].second.name, "p");  // x: is unbound after the sdt that declared it
   }
+}
+
+// A callback that throws ends the read: the exception reaches the caller
+// and the worker, which soon finds the queue full, is not left waiting.
+TEST(ParseMainPart, ACallbackThatThrowsEndsTheParse) {
+  const std::string xml = large_part();
+  XmlChildStream stream;
+  stream.root_name = "w:document";
+  stream.parent_name = "w:body";
+  std::size_t taken = 0;
+  stream.on_child = [&](XmlElement&&) {
+    if (++taken == 10) throw std::runtime_error("reader failed");
+  };
+  EXPECT_THROW((void)parse_main_part(xml, stream), std::runtime_error);
+  EXPECT_EQ(taken, 10u);
 }
 
 }  // namespace
