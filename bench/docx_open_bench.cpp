@@ -161,6 +161,8 @@ void DocxStreamTrees(benchmark::State& state) {
   });
 }
 
+// Opening only: the document is closed (its model freed) outside the timed
+// region, as DocxClose measures that on its own.
 void DocxOpen(benchmark::State& state) {
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
   const auto parts = quiltavel::docx::read_zip_package(package);
@@ -174,13 +176,32 @@ void DocxOpen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(doc->body.size());
     processed += content;
+    state.PauseTiming();
+    { const auto closed = std::move(*doc); }
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(processed));
+}
+
+// Closing an opened document: freeing its model.
+void DocxClose(benchmark::State& state) {
+  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = quiltavel::docx::open_docx_bytes(package);
+    if (!doc) {
+      state.SkipWithError(doc.error().message().c_str());
+      return;
+    }
+    state.ResumeTiming();
+    { const auto closed = std::move(*doc); }
+  }
 }
 
 BENCHMARK(DocxFloor)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxParseTrees)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxStreamTrees)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxOpen)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocxClose)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
