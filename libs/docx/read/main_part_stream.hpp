@@ -1,10 +1,9 @@
 #pragma once
 
-// The main document part parsed with its body streamed (see XmlChildStream):
-// a large part is parsed on a worker thread while the calling thread reads
-// the body's children as they are completed, so building the element trees
-// and reading them overlap. The callbacks always run on the calling thread,
-// in document order, exactly as a plain streamed parse would call them.
+// The main document part parsed with its body streamed (see XmlChildStream).
+// A large part is tokenised on a worker thread, ahead of the calling thread,
+// which builds the trees and runs the callbacks as a plain streamed parse
+// would, in document order.
 
 #include <cstddef>
 #include <expected>
@@ -16,12 +15,9 @@
 
 namespace quiltavel::docx {
 
-// Parts at least this large are parsed on a worker thread. Below it the
-// thread's start and the handoffs cost about what they save, above all on a
-// busy machine where the two threads wait for each other's time slices (on a
-// loaded machine the two ways took the same time at 2 MB, and the threaded one
-// a quarter less from 3 MB on).
-inline constexpr std::size_t kThreadedParseBytes = 3 * 1024 * 1024;
+// Parts at least this large are tokenised ahead on a worker thread. Below it
+// the thread's start costs about what it saves.
+inline constexpr std::size_t kThreadedParseBytes = 256 * 1024;
 
 std::expected<XmlElement, DocxError> parse_main_part(std::string_view bytes, const XmlChildStream& stream);
 

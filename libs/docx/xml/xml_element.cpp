@@ -135,15 +135,4 @@ std::string XmlElement::to_markup() const {
   return out;
 }
 
-void XmlElementPool::keep(XmlElement&& tree) {
-  if (trees_.size() < kMaxTrees) trees_.push_back(std::move(tree));
-}
-
-XmlElement XmlElementPool::take() {
-  if (trees_.empty()) return {};
-  XmlElement tree = std::move(trees_.back());
-  trees_.pop_back();
-  return tree;
-}
-
 }  // namespace quiltavel::docx

@@ -80,22 +80,4 @@ inline bool XmlElement::operator==(const XmlElement& other) const {
 // The local part of a qualified name: after the last ':', or the whole name.
 std::string_view xml_local_name(std::string_view qualified);
 
-// Finished trees kept whole for a streamed parse to build new ones over, so
-// that it allocates and frees little per element (see XmlChildStream::pool).
-// At most kMaxTrees are kept; the rest are freed. Not thread-safe.
-class XmlElementPool {
- public:
-  static constexpr std::size_t kMaxTrees = 64;
-
-  // Keeps `tree` when there is room; frees it otherwise.
-  void keep(XmlElement&& tree);
-  // A kept tree, or an empty element when none is left.
-  XmlElement take();
-
-  std::size_t size() const { return trees_.size(); }
-
- private:
-  std::vector<XmlElement> trees_;
-};
-
 }  // namespace quiltavel::docx

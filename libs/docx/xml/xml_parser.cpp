@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "docx/text_util.hpp"
+#include "docx/xml/xml_ahead_tokenizer.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
 
 namespace quiltavel::docx {
@@ -178,8 +179,7 @@ class NamespaceScope {
 // declare namespaces open a level in the scope.
 //
 // A streamed parse builds each child of the streamed parent over the one it
-// handed over before (or over a tree from the stream's XmlElementPool when
-// the callee took that one away): nodes are overwritten where they are, and
+// handed over before: nodes are overwritten where they are, and
 // what the new child leaves over is dropped when its element ends. Body
 // children mostly repeat one shape, so the steady state allocates and frees
 // next to nothing. Each open element therefore counts the children built so
@@ -189,11 +189,12 @@ class PartParser {
   explicit PartParser(std::span<const NamespacePrefix> extra, const XmlChildStream* stream = nullptr)
       : extra_(extra), stream_(stream) {
     open_.reserve(kMaxOpenXmlElements);
-    if (stream_) pool_ = stream_->pool;
   }
 
-  std::expected<XmlElement, DocxError> run(std::string_view text) {
-    XmlTokenizer tokenizer(text);
+  // Builds the tree from the events of `tokenizer` (an XmlTokenizer or an
+  // AheadTokenizer).
+  template <typename Tokenizer>
+  std::expected<XmlElement, DocxError> run(Tokenizer& tokenizer) {
     while (true) {
       auto next = tokenizer.next();
       if (!next) return std::unexpected(xml_error(std::move(next.error())));
@@ -302,13 +303,11 @@ class PartParser {
   bool in_stream_parent() const { return stream_parent_ && open_.back().element == stream_parent_; }
 
   // Gives the streamed parent's child to the stream; the next child is built
-  // over what the callee left of it, or over a kept tree when it left
-  // nothing.
+  // over what the callee left of it.
   void hand_over_last_child() {
     OpenElement& parent = open_.back();
     if (XmlElement* child = parent.element->children[parent.built - 1].element()) {
       if (stream_->on_child) stream_->on_child(std::move(*child));
-      if (pool_ && child->children.capacity() == 0 && child->attrs.capacity() == 0) *child = pool_->take();
     }
     parent.built = 0;
   }
@@ -484,7 +483,6 @@ class PartParser {
 
   std::span<const NamespacePrefix> extra_;
   const XmlChildStream* stream_;
-  XmlElementPool* pool_ = nullptr;       // a streamed parse's trees to build over
   XmlElement* stream_parent_ = nullptr;  // while its children are streamed
   bool stream_started_ = false;
   NamespaceScope scope_;
@@ -562,7 +560,13 @@ std::expected<XmlElement, DocxError> parse_text(std::string_view bytes, std::spa
   } else if (bytes.size() >= 3 && bytes.starts_with("\xEF\xBB\xBF")) {
     text = bytes.substr(3);
   }
-  return PartParser(extra, stream).run(text);
+  PartParser parser(extra, stream);
+  if (stream && stream->tokenize_ahead) {
+    AheadTokenizer tokenizer(text);
+    return parser.run(tokenizer);
+  }
+  XmlTokenizer tokenizer(text);
+  return parser.run(tokenizer);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ struct XmlChildStream {
   std::function<void(XmlElement&& child)> on_child;
   // Each child is built over what on_child left of the one before it (the
   // callee may move from the child or from any part of it; whatever it
-  // leaves in place is overwritten once it has returned). When it left
-  // nothing, the next child is built over a tree taken from `pool`, if any.
-  // Used only on the parsing thread, during the parse.
-  XmlElementPool* pool = nullptr;
+  // leaves in place is overwritten once it has returned).
+  // Tokenise on a worker thread (see AheadTokenizer) while the tree is built
+  // and the callbacks run on the calling thread.
+  bool tokenize_ahead = false;
 };
 
 std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,

@@ -227,12 +227,12 @@ enum class Callee {
   TakesParts,  // copies it, then moves its first child and its last attribute away
 };
 
-StreamRecord parse_streamed(std::string_view text, Callee callee = Callee::Moves, XmlElementPool* pool = nullptr) {
+StreamRecord parse_streamed(std::string_view text, Callee callee = Callee::Moves, bool tokenize_ahead = false) {
   StreamRecord record;
   XmlChildStream stream;
   stream.root_name = "w:document";
   stream.parent_name = "w:body";
-  stream.pool = pool;
+  stream.tokenize_ahead = tokenize_ahead;
   stream.on_open = [&](const XmlElement& root) { record.roots_at_open.push_back(root); };
   stream.on_child = [&](XmlElement&& child) {
     if (callee == Callee::Moves) {
@@ -356,18 +356,6 @@ std::string shrinking_body() {
          "<w:sectPr/></w:body><w:after>tail</w:after></w:document>";
 }
 
-// A tree of `breadth` paragraphs with attributes, runs and long texts.
-XmlElement junk_tree(std::size_t breadth) {
-  XmlElement root{"w:junkRootWithALongName", {{"w:a", "value"}, {"w:b", "another value"}}, {}};
-  for (std::size_t i = 0; i < breadth; ++i) {
-    XmlElement run{"w:r", {{"w:rsidR", "00FF"}}, {XmlNode{XmlNode::Text{"stale text from an earlier tree " +
-                                                                        std::to_string(i)}}}};
-    root.children.push_back(XmlNode{XmlElement{"w:oldParagraphName", {{"w:x", "1"}, {"w:y", "2"}, {"w:z", "3"}},
-                                               {XmlNode{std::move(run)}, XmlNode{XmlNode::Text{"stale tail text after the run"}}}}});
-  }
-  return root;
-}
-
 TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
   const std::string doc = shrinking_body();
   const XmlElement whole = parse_ok(doc);
@@ -379,18 +367,13 @@ TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
   struct Case {
     const char* name;
     Callee callee;
-    bool prefilled_pool;
+    bool tokenize_ahead;
   };
   for (const Case& c : {Case{"moves", Callee::Moves, false}, Case{"reads", Callee::Reads, false},
-                        Case{"takes parts", Callee::TakesParts, false}, Case{"moves, given pool", Callee::Moves, true},
-                        Case{"reads, given pool", Callee::Reads, true},
-                        Case{"takes parts, given pool", Callee::TakesParts, true}}) {
+                        Case{"takes parts", Callee::TakesParts, false}, Case{"moves, ahead", Callee::Moves, true},
+                        Case{"reads, ahead", Callee::Reads, true}, Case{"takes parts, ahead", Callee::TakesParts, true}}) {
     SCOPED_TRACE(c.name);
-    XmlElementPool pool;
-    if (c.prefilled_pool) {
-      for (std::size_t i = 0; i < 5; ++i) pool.keep(junk_tree(20 * i));
-    }
-    const StreamRecord record = parse_streamed(doc, c.callee, c.prefilled_pool ? &pool : nullptr);
+    const StreamRecord record = parse_streamed(doc, c.callee, c.tokenize_ahead);
     ASSERT_TRUE(record.result.has_value()) << record.result.error().message();
     EXPECT_EQ(record.children, expected);
     EXPECT_EQ(*record.result, without_body);
@@ -405,22 +388,7 @@ TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
     EXPECT_EQ(record.children[8].attrs, (std::vector<XmlAttr>{{"a", "2"}}));  // x is unbound again
     EXPECT_EQ(record.children[3], (XmlElement{"w:p", {{"w:rsidR", "02"}}, {}}));
     EXPECT_EQ(record.children[4], (XmlElement{"w:p", {}, {}}));
-    // A callee that takes every child leaves nothing to build over: the
-    // next children are built over the kept trees.
-    if (c.prefilled_pool) {
-      EXPECT_EQ(pool.size(), c.callee == Callee::Moves ? 0u : 5u);
-    }
   }
-}
-
-TEST(XmlElementPool, KeepsWholeTreesUpToItsBound) {
-  XmlElementPool pool;
-  EXPECT_EQ(pool.take(), XmlElement{});
-  for (std::size_t i = 0; i < XmlElementPool::kMaxTrees + 10; ++i) pool.keep(junk_tree(i));
-  EXPECT_EQ(pool.size(), XmlElementPool::kMaxTrees);
-  // The trees kept last come back first, whole; those past the bound were freed.
-  EXPECT_EQ(pool.take(), junk_tree(XmlElementPool::kMaxTrees - 1));
-  EXPECT_EQ(pool.size(), XmlElementPool::kMaxTrees - 1);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ std::size_t find_byte(std::string_view text, char c, std::size_t from, std::size
 const XmlEvent* XmlTokenizer::emit(XmlEventKind kind, std::string_view text) {
   event_.kind = kind;
   event_.text = text;
-  if (kind != XmlEventKind::Start && kind != XmlEventKind::Empty) event_.attrs.clear();
+  const bool tag = kind == XmlEventKind::Start || kind == XmlEventKind::Empty;
+  event_.attrs = tag ? std::span<const XmlRawAttr>(attrs_) : std::span<const XmlRawAttr>();
   return &event_;
 }
 
@@ -172,7 +173,7 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_tag() {
 }
 
 void XmlTokenizer::read_attributes(std::string_view region) {
-  std::vector<XmlRawAttr>& attrs = event_.attrs;
+  std::vector<XmlRawAttr>& attrs = attrs_;
   attrs.clear();
   bool set_filled = false;
   std::size_t i = 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -40,7 +41,7 @@ struct XmlEvent {
   // Start, Empty, End: the qualified name as written; Reference: the text
   // between '&' and ';'; Text, CData, Comment, PI, DocType: the content.
   std::string_view text;
-  std::vector<XmlRawAttr> attrs;  // Start and Empty only
+  std::span<const XmlRawAttr> attrs;  // Start and Empty only; valid with the event
 };
 
 class XmlTokenizer {
@@ -66,6 +67,7 @@ class XmlTokenizer {
   std::size_t open_ = 0;
   bool done_ = false;
   XmlEvent event_;
+  std::vector<XmlRawAttr> attrs_;  // of the current event
   std::unordered_set<std::string_view> seen_names_;
 };
 

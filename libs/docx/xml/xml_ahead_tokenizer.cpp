@@ -1,0 +1,206 @@
+#include "docx/xml/xml_ahead_tokenizer.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quiltavel::docx {
+
+namespace {
+
+// Events travel in batches; the first ones are small so that the reader
+// starts early. The worker stays at most kMaxWaitingBatches ahead, so the
+// batches are still in a shared cache when they are read, and once the
+// queue is full it resumes only when it is half empty, so that it runs in
+// long stretches.
+constexpr std::size_t kFirstBatchEvents = 64;
+constexpr std::size_t kBatchEvents = 1024;
+constexpr std::size_t kMaxWaitingBatches = 8;
+constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches / 2;
+
+}  // namespace
+
+struct AheadTokenizer::Batch {
+  struct Event {
+    XmlEventKind kind;
+    std::string_view text;
+    std::uint32_t first_attr;
+    std::uint32_t attr_count;
+  };
+  std::vector<Event> events;
+  std::vector<XmlRawAttr> attrs;
+  std::optional<std::string> fault;  // after the events; ends the input
+  bool last = false;                 // ends with Eof or the fault
+
+  void clear() {
+    events.clear();
+    attrs.clear();
+    fault.reset();
+    last = false;
+  }
+
+  // Up to `count` events of the tokenizer; true when the input ended.
+  bool fill(XmlTokenizer& tokenizer, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n) {
+      auto next = tokenizer.next();
+      if (!next) {
+        fault = std::move(next.error());
+        return last = true;
+      }
+      const XmlEvent& event = **next;
+      events.push_back(Event{event.kind, event.text, static_cast<std::uint32_t>(attrs.size()),
+                             static_cast<std::uint32_t>(event.attrs.size())});
+      attrs.insert(attrs.end(), event.attrs.begin(), event.attrs.end());
+      if (event.kind == XmlEventKind::Eof) return last = true;
+    }
+    return false;
+  }
+};
+
+// The batches between the worker and the reader, the emptied ones going
+// back for reuse, and the worker itself.
+class AheadTokenizer::Channel {
+ public:
+  explicit Channel(std::string_view input) : worker_([this, input] { produce(input); }) {}
+
+  // The reader stops: a worker waiting for room returns, and is joined.
+  ~Channel() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    room_.notify_all();
+  }
+
+  // The next filled batch, or none once the worker has stopped without one.
+  std::unique_ptr<Batch> pop() {
+    std::unique_lock lock(mutex_);
+    reader_waits_ = true;
+    ready_.wait(lock, [&] { return !filled_.empty() || finished_; });
+    reader_waits_ = false;
+    if (filled_.empty()) return nullptr;
+    std::unique_ptr<Batch> batch = std::move(filled_.front());
+    filled_.pop_front();
+    if (worker_waits_ && filled_.size() <= kResumeWaitingBatches) {
+      worker_waits_ = false;
+      room_.notify_one();
+    }
+    return batch;
+  }
+
+  void recycle(std::unique_ptr<Batch> batch) {
+    std::lock_guard lock(mutex_);
+    emptied_.push_back(std::move(batch));
+  }
+
+ private:
+  void produce(std::string_view input) {
+    try {
+      XmlTokenizer tokenizer(input);
+      std::size_t size = kFirstBatchEvents;
+      bool last = false;
+      while (!last) {
+        std::unique_ptr<Batch> batch = take_emptied();
+        last = batch->fill(tokenizer, size);
+        size = std::min(size * 2, kBatchEvents);
+        if (!push(std::move(batch))) break;
+      }
+    } catch (const std::bad_alloc&) {
+      // The reader finds the worker finished without an end and reports it.
+    }
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    ready_.notify_one();
+  }
+
+  std::unique_ptr<Batch> take_emptied() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!emptied_.empty()) {
+        std::unique_ptr<Batch> batch = std::move(emptied_.back());
+        emptied_.pop_back();
+        batch->clear();
+        return batch;
+      }
+    }
+    return std::make_unique<Batch>();
+  }
+
+  // False when the reader has stopped.
+  bool push(std::unique_ptr<Batch> batch) {
+    std::unique_lock lock(mutex_);
+    if (filled_.size() >= kMaxWaitingBatches && !closed_) {
+      worker_waits_ = true;
+      room_.wait(lock, [&] { return !worker_waits_ || closed_; });
+    }
+    if (closed_) return false;
+    filled_.push_back(std::move(batch));
+    if (reader_waits_) ready_.notify_one();
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::condition_variable room_;
+  std::deque<std::unique_ptr<Batch>> filled_;
+  std::vector<std::unique_ptr<Batch>> emptied_;
+  bool reader_waits_ = false;
+  bool worker_waits_ = false;
+  bool closed_ = false;
+  bool finished_ = false;
+  std::jthread worker_;  // last: joined before the rest is destroyed
+};
+
+AheadTokenizer::AheadTokenizer(std::string_view input) {
+  try {
+    channel_ = std::make_unique<Channel>(input);
+  } catch (const std::system_error&) {
+    inline_.emplace(input);  // no thread to be had: tokenise here
+  }
+}
+
+AheadTokenizer::~AheadTokenizer() = default;
+
+bool AheadTokenizer::take_batch() {
+  if (batch_) channel_->recycle(std::move(batch_));
+  batch_ = channel_->pop();
+  index_ = 0;
+  return batch_ != nullptr;
+}
+
+std::expected<const XmlEvent*, std::string> AheadTokenizer::next() {
+  if (inline_) return inline_->next();
+  auto end = [&] {
+    done_ = true;
+    event_.kind = XmlEventKind::Eof;
+    event_.text = {};
+    event_.attrs = {};
+    return &event_;
+  };
+  if (done_) return end();
+  while (!batch_ || index_ >= batch_->events.size()) {
+    if (batch_ && batch_->fault) {
+      std::string fault = std::move(*batch_->fault);
+      end();
+      return std::unexpected(std::move(fault));
+    }
+    if ((batch_ && batch_->last) || !take_batch()) {
+      end();
+      return std::unexpected(std::string("out of memory while reading XML"));
+    }
+  }
+  const Batch::Event& event = batch_->events[index_++];
+  event_.kind = event.kind;
+  event_.text = event.text;
+  event_.attrs = std::span<const XmlRawAttr>(batch_->attrs).subspan(event.first_attr, event.attr_count);
+  if (event.kind == XmlEventKind::Eof) done_ = true;
+  return &event_;
+}
+
+}  // namespace quiltavel::docx

@@ -1,0 +1,51 @@
+#pragma once
+
+// An XmlTokenizer that runs ahead of its reader on a worker thread: the
+// worker tokenises the whole text into batches of events while the calling
+// thread takes them, in order, through next(). Only the small event records
+// cross between the threads (their names, values and texts point into the
+// input, which both share read-only), so the tree built from them and
+// everything read from it stay in the calling thread's caches.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "docx/xml/xml_tokenizer.hpp"
+
+namespace quiltavel::docx {
+
+class AheadTokenizer {
+ public:
+  // Starts the worker; when no thread can be had, tokenises on the calling
+  // thread instead. `input` must outlive the tokenizer.
+  explicit AheadTokenizer(std::string_view input);
+  // Stops the worker wherever it is and waits for it.
+  ~AheadTokenizer();
+  AheadTokenizer(const AheadTokenizer&) = delete;
+  AheadTokenizer& operator=(const AheadTokenizer&) = delete;
+
+  // The same events, faults and end as XmlTokenizer::next() over the input.
+  // The event stays valid until the next call.
+  std::expected<const XmlEvent*, std::string> next();
+
+ private:
+  struct Batch;
+  class Channel;
+
+  // Takes the next batch from the worker; false once none will come.
+  bool take_batch();
+
+  std::optional<XmlTokenizer> inline_;  // when no worker could be started
+  std::unique_ptr<Channel> channel_;
+  std::unique_ptr<Batch> batch_;  // the batch being read
+  std::size_t index_ = 0;         // of its next event
+  bool done_ = false;
+  XmlEvent event_;
+};
+
+}  // namespace quiltavel::docx

@@ -1,0 +1,109 @@
+#include "docx/xml/xml_ahead_tokenizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace quiltavel::docx {
+namespace {
+
+// One event as plain values, attributes included, so that events taken from
+// the two tokenizers compare whole.
+struct Seen {
+  XmlEventKind kind;
+  std::string text;
+  std::vector<std::tuple<std::string, std::string, bool>> attrs;
+  bool operator==(const Seen&) const = default;
+};
+
+// Every event up to and including Eof, or up to the fault (kept as its text),
+// then three more calls, which must all give Eof.
+template <typename Tokenizer>
+std::pair<std::vector<Seen>, std::string> drain(Tokenizer& tokenizer) {
+  std::vector<Seen> seen;
+  std::string fault;
+  while (true) {
+    auto next = tokenizer.next();
+    if (!next) {
+      fault = next.error();
+      break;
+    }
+    Seen event{(*next)->kind, std::string((*next)->text), {}};
+    for (const XmlRawAttr& attr : (*next)->attrs) {
+      event.attrs.emplace_back(std::string(attr.name), std::string(attr.value), attr.malformed);
+    }
+    seen.push_back(std::move(event));
+    if ((*next)->kind == XmlEventKind::Eof) break;
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto after = tokenizer.next();
+    EXPECT_TRUE(after.has_value() && (*after)->kind == XmlEventKind::Eof);
+  }
+  return {std::move(seen), std::move(fault)};
+}
+
+// Markup of every kind, repeated until the text holds many batches of events.
+std::string varied_markup(std::size_t repeats) {
+  std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e \"x\">]><d xmlns:w=\"urn:w\">";
+  for (std::size_t i = 0; i < repeats; ++i) {
+    const std::string n = std::to_string(i);
+    xml += "<w:p w:a=\"" + n + "\" w:b='two' bad w:a=\"again\"><!-- note " + n + " -->text &amp; more&#65;";
+    xml += "<![CDATA[raw <" + n + ">]]><?pi data?><w:e/><w:r x = \"spaced\" >" + n + "</w:r></w:p >";
+  }
+  return xml + "</d>";
+}
+
+TEST(AheadTokenizer, GivesTheEventsOfTheTokenizer) {
+  for (const std::size_t repeats : {std::size_t{0}, std::size_t{1}, std::size_t{3000}}) {
+    SCOPED_TRACE(repeats);
+    const std::string xml = varied_markup(repeats);
+    XmlTokenizer plain(xml);
+    AheadTokenizer ahead(xml);
+    const auto expected = drain(plain);
+    const auto got = drain(ahead);
+    EXPECT_TRUE(expected.second.empty()) << expected.second;
+    EXPECT_EQ(got.second, expected.second);
+    ASSERT_EQ(got.first.size(), expected.first.size());
+    EXPECT_TRUE(got.first == expected.first);
+  }
+}
+
+TEST(AheadTokenizer, ReportsAFaultAfterTheEventsBeforeIt) {
+  for (const std::size_t repeats : {std::size_t{0}, std::size_t{3000}}) {
+    SCOPED_TRACE(repeats);
+    const std::string xml = varied_markup(repeats) + "<unclosed a=\"1\"";
+    XmlTokenizer plain(xml);
+    AheadTokenizer ahead(xml);
+    const auto expected = drain(plain);
+    const auto got = drain(ahead);
+    ASSERT_FALSE(expected.second.empty());
+    EXPECT_EQ(got.second, expected.second);
+    EXPECT_TRUE(got.first == expected.first);
+  }
+}
+
+TEST(AheadTokenizer, EmptyInputEndsAtOnce) {
+  AheadTokenizer ahead("");
+  const auto got = drain(ahead);
+  ASSERT_EQ(got.first.size(), 1u);
+  EXPECT_EQ(got.first[0].kind, XmlEventKind::Eof);
+}
+
+// A reader that stops early: the worker, which has filled the queue and
+// waits for room, is stopped and joined (the test would hang otherwise).
+TEST(AheadTokenizer, StoppingEarlyStopsTheWorker) {
+  const std::string xml = varied_markup(20000);
+  for (const std::size_t taken : {std::size_t{0}, std::size_t{5}, std::size_t{50000}}) {
+    AheadTokenizer ahead(xml);
+    for (std::size_t i = 0; i < taken; ++i) {
+      auto next = ahead.next();
+      ASSERT_TRUE(next.has_value());
+      ASSERT_NE((*next)->kind, XmlEventKind::Eof);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quiltavel::docx
