@@ -78,7 +78,7 @@ void read_blocks(ReadContext& ctx, StoryState& story, const XmlElement& containe
 
 void read_block(ReadContext& ctx, StoryState& story, const XmlElement& child, const Relationships& rels,
                 doc::BlockList& out, std::uint64_t depth) {
-  const std::string& name = child.name;
+  const std::string_view name = child.name;
   if (name == "w:p") {
     // Read in place in its block: a paragraph is large to move.
     auto block = std::make_shared<doc::Block>(doc::Block::EmptyParagraph{});

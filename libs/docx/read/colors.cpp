@@ -58,7 +58,7 @@ double thousandths_of_percent(const XmlElement& element, std::string_view attr) 
 double linear_to_srgb(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055; }
 
 std::optional<Rgb> base_colour(const XmlElement& el, std::span<const Rgb> theme) {
-  const std::string& name = el.name;
+  const std::string_view name = el.name;
   if (name == "a:srgbClr") {
     std::optional<std::string_view> val = el.attr("val");
     return val ? doc::parse_hex_color(*val) : std::nullopt;

@@ -193,7 +193,7 @@ std::pair<doc::ParaProps, doc::CharProps> read_para_props(const ReadContext& ctx
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
 
     static constexpr ToggleField<ParaProps> kToggles[] = {

@@ -163,7 +163,7 @@ void read_children_content(ReadContext& ctx, StoryState& story, ParagraphContent
 
 void read_paragraph_content(ReadContext& ctx, StoryState& story, ParagraphContent& para, const XmlElement& element,
                             const Relationships& rels, const InheritedRun& inherited, std::uint64_t depth) {
-  const std::string& name = element.name;
+  const std::string_view name = element.name;
   const bool may_recurse = depth < kMaxContentDepth;
 
   if (name == "w:r") {
@@ -223,7 +223,7 @@ void read_paragraph_content(ReadContext& ctx, StoryState& story, ParagraphConten
 }
 
 std::optional<doc::InlineObject> read_range_marker(ReadContext& ctx, const XmlElement& element) {
-  const std::string& name = element.name;
+  const std::string_view name = element.name;
   const std::string id = trimmed_string(element.attr("w:id").value_or(""));
   if (name == "w:bookmarkStart") {
     if (ctx.bookmark_names.size() >= kMaxBookmarks) return std::nullopt;

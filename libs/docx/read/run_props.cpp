@@ -207,7 +207,7 @@ std::optional<doc::TextFill> read_text_fill(const XmlElement& element, std::span
 }
 
 bool apply_w14_effect(const XmlElement& element, std::span<const Rgb> theme, doc::TextEffects& effects) {
-  const std::string& name = element.name;
+  const std::string_view name = element.name;
   if (name == "w14:glow") {
     std::pair<Rgb, float> colour =
         read_w14_colour(element.children, theme).value_or(std::pair{Rgb{0x15, 0x60, 0x82}, 60.0f});
@@ -290,7 +290,7 @@ doc::CharProps read_run_props(const ReadContext& ctx, const XmlElement& element)
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
 
     static constexpr ToggleField<CharProps> kToggles[] = {

@@ -229,7 +229,7 @@ void read_run_content(ReadContext& ctx, StoryState& story, ParagraphContent& par
                       const doc::CharProps& props, const Relationships& rels, std::optional<PendingNoteMark>& pending,
                       std::uint64_t depth) {
   if (depth > kMaxRunDepth) return;
-  const std::string& name = child.name;
+  const std::string_view name = child.name;
 
   if (pending && pending->custom && name == "w:t") {
     *pending->custom += clean_run_text(child.direct_text());

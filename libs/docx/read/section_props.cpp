@@ -119,7 +119,7 @@ std::pair<doc::SectionProps, std::vector<HeaderFooterRef>> read_section_props(co
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
     if (name == "w:type") {
       s.start = doc::SectionStart::NextPage;

@@ -175,7 +175,7 @@ doc::TableProps read_table_props(const ReadContext& ctx, const XmlElement& eleme
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
     if (name == "w:jc") {
       p.align = val ? std::optional(parse_align(*val)) : std::nullopt;
@@ -217,7 +217,7 @@ doc::RowProps read_row_props(const XmlElement& element) {
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     if (name == "w:trHeight") {
       std::optional<float> height = twips_attr(el, "w:val");
       p.height = height ? std::optional(std::fabs(*height)) : std::nullopt;
@@ -256,7 +256,7 @@ std::pair<doc::CellProps, bool> read_cell_props(const ReadContext& ctx, const Xm
     const XmlElement* child = node.element();
     if (!child) continue;
     const XmlElement& el = *child;
-    const std::string& name = el.name;
+    const std::string_view name = el.name;
     std::optional<std::string_view> val = el.attr("w:val");
     if (name == "w:tcW") {
       std::optional<std::string_view> type = el.attr("w:type");

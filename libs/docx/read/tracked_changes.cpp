@@ -55,7 +55,7 @@ doc::Boxed<doc::PropChange<doc::CharProps>> read_run_props_change(ReadContext& c
 }
 
 void read_move_range(ReadContext& ctx, const XmlElement& element) {
-  const std::string& name = element.name;
+  const std::string_view name = element.name;
   MoveDirection direction;
   bool start;
   if (name == "w:moveFromRangeStart") {

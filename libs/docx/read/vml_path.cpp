@@ -160,7 +160,7 @@ void curve_to(PathBuilder& builder, Point p1, Point p2, Point p3) {
 }
 
 void run_command(const Command& command, PathBuilder& builder, VmlPath& result) {
-    const std::string& name = command.name;
+    const std::string_view name = command.name;
     const std::vector<double>& v = command.values;
     const std::size_t pairs = v.size() / 2;
     if (name == "m" || name == "t") {

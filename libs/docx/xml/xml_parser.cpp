@@ -1,6 +1,8 @@
 #include "docx/xml/xml_parser.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -115,17 +117,40 @@ class NameCache {
     std::string_view raw;
     std::string name;
   };
+  // Names are short: they are hashed and compared a word at a time, so that
+  // neither waits on a chain of one step per byte.
   static std::size_t hash(std::string_view text) {
-    std::size_t h = 14695981039346656037ull;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h ^ (h >> 29);
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = n * kMultiplier;
+    for (; n > 8; p += 8, n -= 8) h = (h ^ load_word(p)) * kMultiplier;
+    h = (h ^ load_short(p, n)) * kMultiplier;
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
   static bool same(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
+    if (a.size() <= 8) return load_short(a.data(), a.size()) == load_short(b.data(), b.size());
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  }
+  static std::uint64_t load_word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  // The n <= 8 bytes at p, read without going past them, as a value that
+  // differs for different bytes of the same length.
+  static std::uint64_t load_short(const char* p, std::size_t n) {
+    if (n >= 4) {
+      std::uint32_t first;
+      std::uint32_t last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      return std::uint64_t{first} << 32 | last;
     }
-    return true;
+    if (n == 0) return 0;
+    const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    return byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
   }
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
   std::size_t used_ = 0;
