@@ -27,12 +27,6 @@ constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches / 2;
 }  // namespace
 
 struct AheadTokenizer::Batch {
-  struct Event {
-    XmlEventKind kind;
-    std::string_view text;
-    std::uint32_t first_attr;
-    std::uint32_t attr_count;
-  };
   std::vector<Event> events;
   std::vector<XmlRawAttr> attrs;
   std::optional<std::string> fault;  // after the events; ends the input
@@ -169,12 +163,17 @@ AheadTokenizer::~AheadTokenizer() = default;
 
 bool AheadTokenizer::take_batch() {
   if (batch_) channel_->recycle(std::move(batch_));
+  next_event_ = batch_end_ = nullptr;
+  batch_attrs_ = nullptr;
   batch_ = channel_->pop();
-  index_ = 0;
-  return batch_ != nullptr;
+  if (!batch_) return false;
+  next_event_ = batch_->events.data();
+  batch_end_ = next_event_ + batch_->events.size();
+  batch_attrs_ = batch_->attrs.data();
+  return true;
 }
 
-std::expected<const XmlEvent*, std::string> AheadTokenizer::next() {
+std::expected<const XmlEvent*, std::string> AheadTokenizer::next_from_next_batch() {
   if (inline_) return inline_->next();
   auto end = [&] {
     done_ = true;
@@ -184,23 +183,19 @@ std::expected<const XmlEvent*, std::string> AheadTokenizer::next() {
     return &event_;
   };
   if (done_) return end();
-  while (!batch_ || index_ >= batch_->events.size()) {
+  while (next_event_ == batch_end_) {
     if (batch_ && batch_->fault) {
       std::string fault = std::move(*batch_->fault);
       end();
       return std::unexpected(std::move(fault));
     }
-    if ((batch_ && batch_->last) || !take_batch()) {
+    if (batch_ && batch_->last) return end();  // its events ended with Eof
+    if (!take_batch()) {
       end();
       return std::unexpected(std::string("out of memory while reading XML"));
     }
   }
-  const Batch::Event& event = batch_->events[index_++];
-  event_.kind = event.kind;
-  event_.text = event.text;
-  event_.attrs = std::span<const XmlRawAttr>(batch_->attrs).subspan(event.first_attr, event.attr_count);
-  if (event.kind == XmlEventKind::Eof) done_ = true;
-  return &event_;
+  return take_event();
 }
 
 }  // namespace quiltavel::docx

@@ -31,19 +31,39 @@ class AheadTokenizer {
 
   // The same events, faults and end as XmlTokenizer::next() over the input.
   // The event stays valid until the next call.
-  std::expected<const XmlEvent*, std::string> next();
+  std::expected<const XmlEvent*, std::string> next() {
+    if (next_event_ != batch_end_) [[likely]] return take_event();
+    return next_from_next_batch();
+  }
 
  private:
+  // An event as it travels: its attributes are a range of its batch's.
+  struct Event {
+    XmlEventKind kind;
+    std::string_view text;
+    std::uint32_t first_attr;
+    std::uint32_t attr_count;
+  };
   struct Batch;
   class Channel;
 
+  const XmlEvent* take_event() {
+    const Event& event = *next_event_++;
+    event_.kind = event.kind;
+    event_.text = event.text;
+    event_.attrs = {batch_attrs_ + event.first_attr, event.attr_count};
+    return &event_;
+  }
+  std::expected<const XmlEvent*, std::string> next_from_next_batch();
   // Takes the next batch from the worker; false once none will come.
   bool take_batch();
 
   std::optional<XmlTokenizer> inline_;  // when no worker could be started
   std::unique_ptr<Channel> channel_;
-  std::unique_ptr<Batch> batch_;  // the batch being read
-  std::size_t index_ = 0;         // of its next event
+  std::unique_ptr<Batch> batch_;  // the batch being read, and its events not yet taken
+  const Event* next_event_ = nullptr;
+  const Event* batch_end_ = nullptr;
+  const XmlRawAttr* batch_attrs_ = nullptr;
   bool done_ = false;
   XmlEvent event_;
 };

@@ -225,7 +225,7 @@ class PartParser {
       if (!next) return std::unexpected(xml_error(std::move(next.error())));
       const XmlEvent& event = **next;
       if (event.kind == XmlEventKind::Eof) break;
-      if (auto failed = handle(event); failed) return std::unexpected(std::move(*failed));
+      if (!handle(event)) [[unlikely]] return std::unexpected(std::move(*failure_));
       if (root_done_) break;  // nothing after the root is read
     }
     while (!open_.empty()) close_innermost();
@@ -244,13 +244,14 @@ class PartParser {
   // At most this many children are reserved from a guess.
   static constexpr std::uint32_t kMaxChildrenHint = 64;
 
-  std::optional<DocxError> handle(const XmlEvent& event) {
+  // False on a fault, which is then in failure_.
+  bool handle(const XmlEvent& event) {
     switch (event.kind) {
       case XmlEventKind::Start:
       case XmlEventKind::Empty: {
-        if (++element_count_ > kMaxXmlElements) return limit_error("too many XML elements");
+        if (++element_count_ > kMaxXmlElements) return fail(limit_error("too many XML elements"));
         if (event.kind == XmlEventKind::Start && open_.size() >= kMaxOpenXmlElements) {
-          return limit_error("XML nesting too deep");
+          return fail(limit_error("XML nesting too deep"));
         }
         // The first element outside every other is the root; reading stops
         // once it is complete, so no second one is ever met.
@@ -275,47 +276,52 @@ class PartParser {
             hand_over_last_child();
           }
         }
-        return std::nullopt;
+        return true;
       }
       case XmlEventKind::End:
         if (!open_.empty()) close_innermost();
-        return std::nullopt;
+        return true;
       case XmlEventKind::Text:
-        if (open_.empty()) return std::nullopt;
+        if (open_.empty()) return true;
         if (!is_ascii(event.text)) {
           if (auto fault = utf8_fault(event.text)) {
-            return xml_error("cannot decode input using UTF-8: " + *fault);
+            return fail(xml_error("cannot decode input using UTF-8: " + *fault));
           }
         }
-        if (in_stream_parent()) return std::nullopt;
+        if (in_stream_parent()) return true;
         push_text(event.text);
-        return std::nullopt;
+        return true;
       case XmlEventKind::CData:
-        if (open_.empty() || in_stream_parent()) return std::nullopt;
+        if (open_.empty() || in_stream_parent()) return true;
         if (is_ascii(event.text)) {
           push_text(event.text);
         } else {
           push_text(utf8_lossy(event.text));
         }
-        return std::nullopt;
+        return true;
       case XmlEventKind::Reference: {
-        if (open_.empty()) return std::nullopt;
+        if (open_.empty()) return true;
         if (!is_ascii(event.text)) {
           if (auto fault = utf8_fault(event.text)) {
-            return xml_error("cannot decode input using UTF-8: " + *fault);
+            return fail(xml_error("cannot decode input using UTF-8: " + *fault));
           }
         }
-        if (in_stream_parent()) return std::nullopt;
+        if (in_stream_parent()) return true;
         if (auto c = resolve_xml_reference(event.text)) {
           std::string encoded;
           base::append_utf8(encoded, *c);
           push_text(encoded);
         }
-        return std::nullopt;
+        return true;
       }
       default:
-        return std::nullopt;  // comments, declarations, instructions, document types
+        return true;  // comments, declarations, instructions, document types
     }
+  }
+
+  bool fail(DocxError error) {
+    failure_ = std::move(error);
+    return false;
   }
 
   // True for the first element named as the stream's parent directly under a
@@ -515,6 +521,7 @@ class PartParser {
   XmlElement root_;
   bool root_done_ = false;
   std::size_t element_count_ = 0;
+  std::optional<DocxError> failure_;
   NameCache element_names_;
   NameCache attribute_names_;
 };
