@@ -1,6 +1,8 @@
 #include "docx/xml/xml_ahead_tokenizer.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,13 +18,13 @@ namespace {
 
 // Events travel in batches; the first ones are small so that the reader
 // starts early. The worker stays at most kMaxWaitingBatches ahead, so the
-// batches are still in a shared cache when they are read, and once the
-// queue is full it resumes only when it is half empty, so that it runs in
-// long stretches.
+// batches are still in a shared cache when they are read; once the queue is
+// full it resumes when a quarter has been read, so that the reader, which
+// is the slower of the two, never finds it empty while the worker wakes.
 constexpr std::size_t kFirstBatchEvents = 64;
 constexpr std::size_t kBatchEvents = 1024;
-constexpr std::size_t kMaxWaitingBatches = 8;
-constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches / 2;
+constexpr std::size_t kMaxWaitingBatches = 32;
+constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches * 3 / 4;
 
 }  // namespace
 
@@ -74,6 +76,7 @@ class AheadTokenizer::Channel {
 
   // The next filled batch, or none once the worker has stopped without one.
   std::unique_ptr<Batch> pop() {
+    await_batch();
     std::unique_lock lock(mutex_);
     reader_waits_ = true;
     ready_.wait(lock, [&] { return !filled_.empty() || finished_; });
@@ -81,6 +84,7 @@ class AheadTokenizer::Channel {
     if (filled_.empty()) return nullptr;
     std::unique_ptr<Batch> batch = std::move(filled_.front());
     filled_.pop_front();
+    available_.store(filled_.size() + (finished_ ? 1 : 0), std::memory_order_relaxed);
     if (worker_waits_ && filled_.size() <= kResumeWaitingBatches) {
       worker_waits_ = false;
       room_.notify_one();
@@ -94,6 +98,27 @@ class AheadTokenizer::Channel {
   }
 
  private:
+  // Waits a little without sleeping for a batch (or the end) to be ready: the
+  // worker is seldom far behind, and waking a sleeping thread costs both
+  // threads far more than the wait, above all on virtual machines.
+  void await_batch() const {
+    constexpr auto kSpinTime = std::chrono::microseconds(200);
+    if (available_.load(std::memory_order_acquire) != 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (available_.load(std::memory_order_acquire) == 0) {
+      for (int i = 0; i < 64; ++i) pause();
+      if (std::chrono::steady_clock::now() - start > kSpinTime) return;
+    }
+  }
+
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+
   void produce(std::string_view input) {
     try {
       XmlTokenizer tokenizer(input);
@@ -110,6 +135,7 @@ class AheadTokenizer::Channel {
     }
     std::lock_guard lock(mutex_);
     finished_ = true;
+    available_.store(filled_.size() + 1, std::memory_order_release);
     ready_.notify_one();
   }
 
@@ -135,6 +161,7 @@ class AheadTokenizer::Channel {
     }
     if (closed_) return false;
     filled_.push_back(std::move(batch));
+    available_.store(filled_.size(), std::memory_order_release);
     if (reader_waits_) ready_.notify_one();
     return true;
   }
@@ -148,6 +175,9 @@ class AheadTokenizer::Channel {
   bool worker_waits_ = false;
   bool closed_ = false;
   bool finished_ = false;
+  // Batches ready, plus one once the worker has finished; written under the
+  // mutex, read without it while the reader waits.
+  std::atomic<std::size_t> available_{0};
   std::jthread worker_;  // last: joined before the rest is destroyed
 };
 
