@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -41,8 +42,9 @@ struct AheadTokenizer::Batch {
     last = false;
   }
 
-  // Up to `count` events of the tokenizer; true when the input ended.
-  bool fill(XmlTokenizer& tokenizer, std::size_t count) {
+  // Up to `count` events of the tokenizer over `input`; true when the input
+  // ended.
+  bool fill(XmlTokenizer& tokenizer, std::string_view input, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n) {
       auto next = tokenizer.next();
       if (!next) {
@@ -50,8 +52,10 @@ struct AheadTokenizer::Batch {
         return last = true;
       }
       const XmlEvent& event = **next;
-      events.push_back(Event{event.kind, event.text, static_cast<std::uint32_t>(attrs.size()),
-                             static_cast<std::uint32_t>(event.attrs.size())});
+      // Every text is a range of the input (Eof's is empty).
+      const std::size_t offset = event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - input.data());
+      events.push_back(Event{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(event.text.size()),
+                             static_cast<std::uint32_t>(event.attrs.size()), event.kind});
       attrs.insert(attrs.end(), event.attrs.begin(), event.attrs.end());
       if (event.kind == XmlEventKind::Eof) return last = true;
     }
@@ -126,7 +130,7 @@ class AheadTokenizer::Channel {
       bool last = false;
       while (!last) {
         std::unique_ptr<Batch> batch = take_emptied();
-        last = batch->fill(tokenizer, size);
+        last = batch->fill(tokenizer, input, size);
         size = std::min(size * 2, kBatchEvents);
         if (!push(std::move(batch))) break;
       }
@@ -176,12 +180,18 @@ class AheadTokenizer::Channel {
   bool closed_ = false;
   bool finished_ = false;
   // Batches ready, plus one once the worker has finished; written under the
-  // mutex, read without it while the reader waits.
-  std::atomic<std::size_t> available_{0};
+  // mutex, read without it while the reader waits. On a line of its own, so
+  // that the waiting reader does not take from the worker the line of the
+  // mutex and the queues.
+  alignas(64) std::atomic<std::size_t> available_{0};
   std::jthread worker_;  // last: joined before the rest is destroyed
 };
 
-AheadTokenizer::AheadTokenizer(std::string_view input) {
+AheadTokenizer::AheadTokenizer(std::string_view input) : input_(input) {
+  if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
+    inline_.emplace(input);  // offsets travel as 32 bits
+    return;
+  }
   try {
     channel_ = std::make_unique<Channel>(input);
   } catch (const std::system_error&) {
@@ -194,12 +204,12 @@ AheadTokenizer::~AheadTokenizer() = default;
 bool AheadTokenizer::take_batch() {
   if (batch_) channel_->recycle(std::move(batch_));
   next_event_ = batch_end_ = nullptr;
-  batch_attrs_ = nullptr;
+  next_attr_ = nullptr;
   batch_ = channel_->pop();
   if (!batch_) return false;
   next_event_ = batch_->events.data();
   batch_end_ = next_event_ + batch_->events.size();
-  batch_attrs_ = batch_->attrs.data();
+  next_attr_ = batch_->attrs.data();
   return true;
 }
 

@@ -37,12 +37,14 @@ class AheadTokenizer {
   }
 
  private:
-  // An event as it travels: its attributes are a range of its batch's.
+  // An event as it travels, in 16 bytes (the lines the two threads pass
+  // between them are what costs): its text as a range of the input, its
+  // attributes as the next ones of its batch.
   struct Event {
-    XmlEventKind kind;
-    std::string_view text;
-    std::uint32_t first_attr;
+    std::uint32_t text_offset;
+    std::uint32_t text_size;
     std::uint32_t attr_count;
+    XmlEventKind kind;
   };
   struct Batch;
   class Channel;
@@ -50,20 +52,22 @@ class AheadTokenizer {
   const XmlEvent* take_event() {
     const Event& event = *next_event_++;
     event_.kind = event.kind;
-    event_.text = event.text;
-    event_.attrs = {batch_attrs_ + event.first_attr, event.attr_count};
+    event_.text = input_.substr(event.text_offset, event.text_size);
+    event_.attrs = {next_attr_, event.attr_count};
+    next_attr_ += event.attr_count;
     return &event_;
   }
   std::expected<const XmlEvent*, std::string> next_from_next_batch();
   // Takes the next batch from the worker; false once none will come.
   bool take_batch();
 
+  std::string_view input_;
   std::optional<XmlTokenizer> inline_;  // when no worker could be started
   std::unique_ptr<Channel> channel_;
   std::unique_ptr<Batch> batch_;  // the batch being read, and its events not yet taken
   const Event* next_event_ = nullptr;
   const Event* batch_end_ = nullptr;
-  const XmlRawAttr* batch_attrs_ = nullptr;
+  const XmlRawAttr* next_attr_ = nullptr;
   bool done_ = false;
   XmlEvent event_;
 };
