@@ -80,18 +80,24 @@ class NameCache {
 
   // The slot holding `raw`, or kNone.
   std::size_t find(std::string_view raw) const {
-    for (std::size_t i = hash(raw) & kMask;; i = (i + 1) & kMask) {
+    const Key key = key_of(raw);
+    for (std::size_t i = key.hash & kMask;; i = (i + 1) & kMask) {
       const Slot& slot = slots_[i];
       if (!slot.used) return kNone;
-      if (same(slot.raw, raw)) return i;
+      if (slot.key.hash == key.hash && slot.raw.size() == raw.size() &&
+          (raw.size() <= 8 || std::memcmp(slot.raw.data(), raw.data(), raw.size()) == 0)) {
+        return i;
+      }
     }
   }
   std::size_t insert(std::string_view raw, std::string name) {
     if (used_ >= kSlots / 2) clear();
-    std::size_t i = hash(raw) & kMask;
+    const Key key = key_of(raw);
+    std::size_t i = key.hash & kMask;
     while (slots_[i].used) i = (i + 1) & kMask;
     Slot& slot = slots_[i];
     slot.used = true;
+    slot.key = key;
     slot.raw = raw;
     slot.name = std::move(name);
     slot.children_hint = 0;
@@ -111,27 +117,31 @@ class NameCache {
  private:
   static constexpr std::size_t kSlots = 512;
   static constexpr std::size_t kMask = kSlots - 1;
+
+  // A name of at most 8 bytes is its own hash: it is read as one value,
+  // which tells it apart from every other name of its length, so a lookup
+  // compares two integers and never reads the name it found before.
+  struct Key {
+    std::uint64_t hash = 0;
+  };
   struct Slot {
     bool used = false;
     std::uint32_t children_hint = 0;
+    Key key;
     std::string_view raw;
     std::string name;
   };
-  // Names are short: they are hashed and compared a word at a time, so that
-  // neither waits on a chain of one step per byte.
-  static std::size_t hash(std::string_view text) {
+  // Longer names are hashed a word at a time, so that the hash does not
+  // wait on a chain of one step per byte.
+  static Key key_of(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     const char* p = text.data();
     std::size_t n = text.size();
+    if (n <= 8) return Key{load_short(p, n)};
     std::uint64_t h = n * kMultiplier;
     for (; n > 8; p += 8, n -= 8) h = (h ^ load_word(p)) * kMultiplier;
     h = (h ^ load_short(p, n)) * kMultiplier;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-  static bool same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() <= 8) return load_short(a.data(), a.size()) == load_short(b.data(), b.size());
-    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    return Key{h ^ (h >> 32)};
   }
   static std::uint64_t load_word(const char* p) {
     std::uint64_t word;
@@ -139,18 +149,24 @@ class NameCache {
     return word;
   }
   // The n <= 8 bytes at p, read without going past them, as a value that
-  // differs for different bytes of the same length.
+  // differs for different bytes of the same length, its low bits mixed so
+  // that they serve as a table index.
   static std::uint64_t load_short(const char* p, std::size_t n) {
+    std::uint64_t value = 0;
     if (n >= 4) {
       std::uint32_t first;
       std::uint32_t last;
       std::memcpy(&first, p, 4);
       std::memcpy(&last, p + n - 4, 4);
-      return std::uint64_t{first} << 32 | last;
+      value = std::uint64_t{first} << 32 | last;
+    } else if (n > 0) {
+      const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+      value = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
     }
-    if (n == 0) return 0;
-    const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-    return byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+    // An invertible mix: equal values still mean equal bytes.
+    value ^= value >> 29;
+    value *= 0xBF58476D1CE4E5B9ull;
+    return value ^ (value >> 32);
   }
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
   std::size_t used_ = 0;

@@ -83,6 +83,37 @@ TEST(XmlParser, AttributesUnprefixedAndDeclarationsDropped) {
   EXPECT_EQ(p.attr("w:missing"), std::nullopt);
 }
 
+// Names are remembered by their bytes as written: names of every length
+// that differ in a single byte, repeated so that each is found again, and
+// attribute names alike, all come out as written.
+TEST(XmlParser, NamesDifferingInOneByteStayApart) {
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 20; ++length) {
+    const std::string base(length, 'a');
+    names.push_back(base);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'b';
+      names.push_back(other);
+    }
+  }
+  std::string xml = "<root>";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& name : names) xml += "<" + name + " " + name + "=\"1\"/>";
+  }
+  xml += "</root>";
+  const XmlElement root = parse_ok(xml);
+  ASSERT_EQ(root.children.size(), 2 * names.size());
+  for (std::size_t i = 0; i < root.children.size(); ++i) {
+    const XmlElement* child = root.children[i].element();
+    ASSERT_NE(child, nullptr);
+    const std::string& expected = names[i % names.size()];
+    EXPECT_EQ(child->name, expected);
+    ASSERT_EQ(child->attrs.size(), 1u);
+    EXPECT_EQ(child->attrs[0].name, expected);
+  }
+}
+
 TEST(XmlParser, MalformedAttributesAreSkippedOneByOne) {
   const XmlElement e = parse_ok("<a b=\"1\" b=\"2\" c d=e f=\"3\"/>");
   ASSERT_EQ(e.attrs.size(), 2u);
