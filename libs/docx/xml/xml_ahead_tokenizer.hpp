@@ -52,7 +52,7 @@ class AheadTokenizer {
   const XmlEvent* take_event() {
     const Event& event = *next_event_++;
     event_.kind = event.kind;
-    event_.text = input_.substr(event.text_offset, event.text_size);
+    event_.text = std::string_view(input_.data() + event.text_offset, event.text_size);
     event_.attrs = {next_attr_, event.attr_count};
     next_attr_ += event.attr_count;
     return &event_;
