@@ -36,15 +36,24 @@ std::string limited_attr(const XmlElement& element, std::string_view name) {
 
 void read_run(ReadContext& ctx, StoryState& story, ParagraphContent& para, const XmlElement& run,
               const Relationships& rels, const InheritedRun& inherited, std::uint64_t depth) {
-  const XmlElement* rpr = run.child("w:rPr");
-  const doc::CharProps props = rpr ? read_run_char_props(ctx, *rpr, inherited) : inherited_char_props(inherited);
-  std::optional<PendingNoteMark> pending;
-  for (const XmlNode& node : run.children) {
-    if (const XmlElement* child = node.element()) {
-      read_run_content(ctx, story, para, *child, props, rels, pending, depth + 1);
+  auto read_children = [&](const doc::CharProps& props) {
+    std::optional<PendingNoteMark> pending;
+    for (const XmlNode& node : run.children) {
+      if (const XmlElement* child = node.element()) {
+        read_run_content(ctx, story, para, *child, props, rels, pending, depth + 1);
+      }
     }
+    if (pending) FieldStack::push_object(story, para, note_ref_of(*pending), props);
+  };
+  const XmlElement* rpr = run.child("w:rPr");
+  if (!rpr && !inherited.link && !inherited.ins && !inherited.del) {
+    // Most runs have no properties of their own and inherit nothing: they
+    // share one empty record rather than each building and freeing one.
+    static const doc::CharProps kNoProps;
+    read_children(kNoProps);
+    return;
   }
-  if (pending) FieldStack::push_object(story, para, note_ref_of(*pending), props);
+  read_children(rpr ? read_run_char_props(ctx, *rpr, inherited) : inherited_char_props(inherited));
 }
 
 std::optional<std::string> hyperlink_of(const XmlElement& link, const Relationships& rels,
