@@ -15,8 +15,9 @@
 
 namespace quiltavel::docx {
 
-// Parts at least this large are tokenised ahead on a worker thread. Below it
-// the thread's start costs about what it saves.
+// Parts at least this large are tokenised ahead on a worker thread. Smaller
+// ones are tokenised on the calling thread: their whole parse is short next
+// to starting the worker and passing it the first batches.
 inline constexpr std::size_t kThreadedParseBytes = 256 * 1024;
 
 std::expected<XmlElement, DocxError> parse_main_part(std::string_view bytes, const XmlChildStream& stream);
