@@ -12,9 +12,10 @@ if(QUILTAVEL_MIMALLOC AND NOT QUILTAVEL_SANITIZE)
   set(CMAKE_LINK_LIBRARY_USING_quiltavel_always_SUPPORTED TRUE)
 endif()
 
-# Runs the program `target` on the chosen allocator.
+# Runs the program `target` on the chosen allocator, with its options.
 function(quiltavel_use_allocator target)
   if(QUILTAVEL_USE_MIMALLOC)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/mimalloc_options.cpp)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:quiltavel_always,mimalloc>")
   endif()
 endfunction()
