@@ -260,53 +260,65 @@ class PartParser {
   // At most this many children are reserved from a guess.
   static constexpr std::uint32_t kMaxChildrenHint = 64;
 
-  // False on a fault, which is then in failure_.
+  // False on a fault, which is then in failure_. Tested in order of
+  // frequency: a chain of branches that each follow a pattern is predicted
+  // better than one jump through a table.
   bool handle(const XmlEvent& event) {
-    switch (event.kind) {
-      case XmlEventKind::Start:
-      case XmlEventKind::Empty: {
-        if (++element_count_ > kMaxXmlElements) return fail(limit_error("too many XML elements"));
-        if (event.kind == XmlEventKind::Start && open_.size() >= kMaxOpenXmlElements) {
-          return fail(limit_error("XML nesting too deep"));
-        }
-        // The first element outside every other is the root; reading stops
-        // once it is complete, so no second one is ever met.
-        XmlElement& element = open_.empty() ? root_ : new_child();
-        bool declares = false;
-        const std::size_t name_slot = build_element(event, element, declares);
-        if (event.kind == XmlEventKind::Start) {
-          const std::uint32_t hint = element_names_.children_hint(name_slot);
-          if (hint > element.children.capacity()) element.children.reserve(hint);
-          open_.push_back(OpenElement{&element, name_slot, declares});
-          if (starts_stream(element)) {
-            stream_parent_ = &element;
-            stream_started_ = true;
-            if (stream_->on_open) stream_->on_open(root_);
-          }
-        } else {
-          element.children.clear();  // an element built over an earlier one
-          if (declares) end_level();
-          if (open_.empty()) {
-            root_done_ = true;
-          } else if (open_.back().element == stream_parent_) {
-            hand_over_last_child();
-          }
-        }
-        return true;
+    static_assert(XmlEventKind::Start < XmlEventKind::End && XmlEventKind::Empty < XmlEventKind::End);
+    if (event.kind < XmlEventKind::End) return open_element(event);  // Start or Empty
+    if (event.kind == XmlEventKind::End) {
+      if (!open_.empty()) close_innermost();
+      return true;
+    }
+    if (event.kind == XmlEventKind::Text) return add_text(event.text);
+    return handle_other(event);
+  }
+
+  bool open_element(const XmlEvent& event) {
+    if (++element_count_ > kMaxXmlElements) return fail(limit_error("too many XML elements"));
+    if (event.kind == XmlEventKind::Start && open_.size() >= kMaxOpenXmlElements) {
+      return fail(limit_error("XML nesting too deep"));
+    }
+    // The first element outside every other is the root; reading stops
+    // once it is complete, so no second one is ever met.
+    XmlElement& element = open_.empty() ? root_ : new_child();
+    bool declares = false;
+    const std::size_t name_slot = build_element(event, element, declares);
+    if (event.kind == XmlEventKind::Start) {
+      const std::uint32_t hint = element_names_.children_hint(name_slot);
+      if (hint > element.children.capacity()) element.children.reserve(hint);
+      open_.push_back(OpenElement{&element, name_slot, declares});
+      if (starts_stream(element)) {
+        stream_parent_ = &element;
+        stream_started_ = true;
+        if (stream_->on_open) stream_->on_open(root_);
       }
-      case XmlEventKind::End:
-        if (!open_.empty()) close_innermost();
-        return true;
-      case XmlEventKind::Text:
-        if (open_.empty()) return true;
-        if (!is_ascii(event.text)) {
-          if (auto fault = utf8_fault(event.text)) {
-            return fail(xml_error("cannot decode input using UTF-8: " + *fault));
-          }
-        }
-        if (in_stream_parent()) return true;
-        push_text(event.text);
-        return true;
+    } else {
+      element.children.clear();  // an element built over an earlier one
+      if (declares) end_level();
+      if (open_.empty()) {
+        root_done_ = true;
+      } else if (open_.back().element == stream_parent_) {
+        hand_over_last_child();
+      }
+    }
+    return true;
+  }
+
+  bool add_text(std::string_view text) {
+    if (open_.empty()) return true;
+    if (!is_ascii(text)) {
+      if (auto fault = utf8_fault(text)) return fail(xml_error("cannot decode input using UTF-8: " + *fault));
+    }
+    if (in_stream_parent()) return true;
+    push_text(text);
+    return true;
+  }
+
+  // CDATA sections and references; comments, declarations, instructions and
+  // document types are skipped.
+  bool handle_other(const XmlEvent& event) {
+    switch (event.kind) {
       case XmlEventKind::CData:
         if (open_.empty() || in_stream_parent()) return true;
         if (is_ascii(event.text)) {
@@ -331,7 +343,7 @@ class PartParser {
         return true;
       }
       default:
-        return true;  // comments, declarations, instructions, document types
+        return true;
     }
   }
 
