@@ -46,6 +46,7 @@ class AheadTokenizer {
     std::uint32_t attr_count;
     XmlEventKind kind;
   };
+  static_assert(sizeof(Event) == 16);
   struct Batch;
   class Channel;
 

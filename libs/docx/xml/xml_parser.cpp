@@ -80,11 +80,11 @@ class NameCache {
 
   // The slot holding `raw`, or kNone.
   std::size_t find(std::string_view raw) const {
-    const Key key = key_of(raw);
-    for (std::size_t i = key.hash & kMask;; i = (i + 1) & kMask) {
+    const std::uint64_t key = key_of(raw);
+    for (std::size_t i = key & kMask;; i = (i + 1) & kMask) {
       const Slot& slot = slots_[i];
       if (!slot.used) return kNone;
-      if (slot.key.hash == key.hash && slot.raw.size() == raw.size() &&
+      if (slot.key == key && slot.raw.size() == raw.size() &&
           (raw.size() <= 8 || std::memcmp(slot.raw.data(), raw.data(), raw.size()) == 0)) {
         return i;
       }
@@ -92,8 +92,8 @@ class NameCache {
   }
   std::size_t insert(std::string_view raw, std::string name) {
     if (used_ >= kSlots / 2) clear();
-    const Key key = key_of(raw);
-    std::size_t i = key.hash & kMask;
+    const std::uint64_t key = key_of(raw);
+    std::size_t i = key & kMask;
     while (slots_[i].used) i = (i + 1) & kMask;
     Slot& slot = slots_[i];
     slot.used = true;
@@ -118,30 +118,27 @@ class NameCache {
   static constexpr std::size_t kSlots = 512;
   static constexpr std::size_t kMask = kSlots - 1;
 
-  // A name of at most 8 bytes is its own hash: it is read as one value,
-  // which tells it apart from every other name of its length, so a lookup
-  // compares two integers and never reads the name it found before.
-  struct Key {
-    std::uint64_t hash = 0;
-  };
   struct Slot {
     bool used = false;
     std::uint32_t children_hint = 0;
-    Key key;
+    std::uint64_t key = 0;  // key_of(raw)
     std::string_view raw;
     std::string name;
   };
-  // Longer names are hashed a word at a time, so that the hash does not
-  // wait on a chain of one step per byte.
-  static Key key_of(std::string_view text) {
+  // A name of at most 8 bytes is its own key: it is read as one value, which
+  // tells it apart from every other name of its length, so a lookup compares
+  // two integers and never reads the name it found before. Longer names are
+  // hashed a word at a time, so that the hash does not wait on a chain of one
+  // step per byte, and compared byte by byte when their keys are equal.
+  static std::uint64_t key_of(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     const char* p = text.data();
     std::size_t n = text.size();
-    if (n <= 8) return Key{load_short(p, n)};
+    if (n <= 8) return load_short(p, n);
     std::uint64_t h = n * kMultiplier;
     for (; n > 8; p += 8, n -= 8) h = (h ^ load_word(p)) * kMultiplier;
     h = (h ^ load_short(p, n)) * kMultiplier;
-    return Key{h ^ (h >> 32)};
+    return h ^ (h >> 32);
   }
   static std::uint64_t load_word(const char* p) {
     std::uint64_t word;
@@ -307,11 +304,16 @@ class PartParser {
 
   bool add_text(std::string_view text) {
     if (open_.empty()) return true;
-    if (!is_ascii(text)) {
-      if (auto fault = utf8_fault(text)) return fail(xml_error("cannot decode input using UTF-8: " + *fault));
-    }
+    if (!check_utf8(text)) return false;
     if (in_stream_parent()) return true;
     push_text(text);
+    return true;
+  }
+
+  // False, with the fault kept, when `text` is not valid UTF-8.
+  bool check_utf8(std::string_view text) {
+    if (is_ascii(text)) return true;
+    if (auto fault = utf8_fault(text)) return fail(xml_error("cannot decode input using UTF-8: " + *fault));
     return true;
   }
 
@@ -329,11 +331,7 @@ class PartParser {
         return true;
       case XmlEventKind::Reference: {
         if (open_.empty()) return true;
-        if (!is_ascii(event.text)) {
-          if (auto fault = utf8_fault(event.text)) {
-            return fail(xml_error("cannot decode input using UTF-8: " + *fault));
-          }
-        }
+        if (!check_utf8(event.text)) return false;
         if (in_stream_parent()) return true;
         if (auto c = resolve_xml_reference(event.text)) {
           std::string encoded;

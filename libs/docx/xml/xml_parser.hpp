@@ -41,10 +41,10 @@ struct XmlChildStream {
   std::string_view root_name;
   std::string_view parent_name;
   std::function<void(const XmlElement& root)> on_open;
+  // Each child is built over what on_child left of the one before it: the
+  // callee may move from the child or from any part of it, and whatever it
+  // leaves in place is overwritten once it has returned.
   std::function<void(XmlElement&& child)> on_child;
-  // Each child is built over what on_child left of the one before it (the
-  // callee may move from the child or from any part of it; whatever it
-  // leaves in place is overwritten once it has returned).
   // Tokenise on a worker thread (see AheadTokenizer) while the tree is built
   // and the callbacks run on the calling thread.
   bool tokenize_ahead = false;
