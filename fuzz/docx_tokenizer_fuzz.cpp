@@ -1,16 +1,48 @@
 // The tokenizer that runs ahead on a worker thread against the plain one:
 // for any input, the same events in the same order, then the same fault or
-// the same end.
+// the same end; and what the worker adds to them is right: one number per
+// distinct name, texts and values marked exactly when the scans say so.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "docx/xml/xml_ahead_tokenizer.hpp"
+#include "docx/xml/xml_text_checks.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
 
 namespace {
+
+using quiltavel::docx::kUnknownXmlName;
+using quiltavel::docx::XmlEventKind;
+
+// Names by number and numbers by name, as the worker gave them out.
+struct Numbering {
+  std::map<std::uint16_t, std::string, std::less<>> names;
+  std::map<std::string, std::uint16_t, std::less<>> numbers;
+
+  bool consistent(std::string_view name, std::uint16_t id) {
+    if (id == kUnknownXmlName) return !numbers.contains(name);
+    auto [by_id, new_id] = names.emplace(id, std::string(name));
+    auto [by_name, new_name] = numbers.emplace(std::string(name), id);
+    return by_id->second == name && by_name->second == id;
+  }
+};
+
+bool marks_right(const quiltavel::docx::XmlEvent& event, Numbering& numbering) {
+  const bool tag = event.kind == XmlEventKind::Start || event.kind == XmlEventKind::Empty;
+  const bool text = event.kind == XmlEventKind::Text || event.kind == XmlEventKind::Reference;
+  if (tag ? !numbering.consistent(event.text, event.name_id) : event.name_id != kUnknownXmlName) return false;
+  if (event.ascii != (text && quiltavel::docx::xml_text_is_ascii(event.text))) return false;
+  for (const auto& attr : event.attrs) {
+    if (!numbering.consistent(attr.name, attr.name_id)) return false;
+    if (attr.plain != quiltavel::docx::xml_attribute_value_is_plain(attr.value)) return false;
+  }
+  return true;
+}
 
 bool same_event(const quiltavel::docx::XmlEvent& a, const quiltavel::docx::XmlEvent& b) {
   if (a.kind != b.kind || a.text != b.text || a.attrs.size() != b.attrs.size()) return false;
@@ -28,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   quiltavel::docx::XmlTokenizer plain(input);
   quiltavel::docx::AheadTokenizer ahead(input);
+  Numbering numbering;
   while (true) {
     auto expected = plain.next();
     auto got = ahead.next();
@@ -36,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (expected.error() != got.error()) std::abort();
       break;
     }
-    if (!same_event(**expected, **got)) std::abort();
+    if (!same_event(**expected, **got) || !marks_right(**got, numbering)) std::abort();
     if ((*expected)->kind == quiltavel::docx::XmlEventKind::Eof) break;
   }
   auto after = ahead.next();

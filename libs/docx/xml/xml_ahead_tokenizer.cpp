@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "docx/xml/xml_name_key.hpp"
+#include "docx/xml/xml_text_checks.hpp"
+
 namespace quiltavel::docx {
 
 namespace {
@@ -26,6 +29,39 @@ constexpr std::size_t kFirstBatchEvents = 64;
 constexpr std::size_t kBatchEvents = 1024;
 constexpr std::size_t kMaxWaitingBatches = 32;
 constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches * 3 / 4;
+
+// Numbers for the names of one text, in the order they are first met: an
+// open-addressed table of the names as written (they point into the text).
+// Once kXmlNameIds names have been numbered, new ones stay unnumbered.
+class NameNumbers {
+ public:
+  std::uint16_t number(std::string_view name) {
+    const std::uint64_t key = xml_name_key(name);
+    for (std::size_t i = key & kMask;; i = (i + 1) & kMask) {
+      Slot& slot = slots_[i];
+      if (slot.id == kUnknownXmlName) {
+        if (next_id_ >= kXmlNameIds) return kUnknownXmlName;
+        slot = Slot{key, name, static_cast<std::uint16_t>(next_id_++)};
+        return slot.id;
+      }
+      if (same_xml_name(slot.key, slot.name, key, name)) return slot.id;
+    }
+  }
+
+ private:
+  // At most half full, so that a probe soon meets an empty slot.
+  static constexpr std::size_t kSlots = 2 * kXmlNameIds;
+  static constexpr std::size_t kMask = kSlots - 1;
+  static_assert((kSlots & kMask) == 0 && kXmlNameIds <= kUnknownXmlName);
+
+  struct Slot {
+    std::uint64_t key = 0;
+    std::string_view name;
+    std::uint16_t id = kUnknownXmlName;  // an empty slot
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+  std::size_t next_id_ = 0;
+};
 
 }  // namespace
 
@@ -42,9 +78,9 @@ struct AheadTokenizer::Batch {
     last = false;
   }
 
-  // Up to `count` events of the tokenizer over `input`; true when the input
-  // ended.
-  bool fill(XmlTokenizer& tokenizer, std::string_view input, std::size_t count) {
+  // Up to `count` events of the tokenizer over `input`, names numbered by
+  // `names`; true when the input ended.
+  bool fill(XmlTokenizer& tokenizer, std::string_view input, NameNumbers& names, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n) {
       auto next = tokenizer.next();
       if (!next) {
@@ -54,9 +90,17 @@ struct AheadTokenizer::Batch {
       const XmlEvent& event = **next;
       // Every text is a range of the input (Eof's is empty).
       const std::size_t offset = event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - input.data());
+      const bool tag = event.kind == XmlEventKind::Start || event.kind == XmlEventKind::Empty;
+      const bool text = event.kind == XmlEventKind::Text || event.kind == XmlEventKind::Reference;
       events.push_back(Event{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(event.text.size()),
-                             static_cast<std::uint32_t>(event.attrs.size()), event.kind});
-      attrs.insert(attrs.end(), event.attrs.begin(), event.attrs.end());
+                             static_cast<std::uint32_t>(event.attrs.size()),
+                             tag ? names.number(event.text) : kUnknownXmlName, event.kind,
+                             text && xml_text_is_ascii(event.text)});
+      for (const XmlRawAttr& attr : event.attrs) {
+        XmlRawAttr& marked = attrs.emplace_back(attr);
+        marked.name_id = names.number(attr.name);
+        marked.plain = xml_attribute_value_is_plain(attr.value);
+      }
       if (event.kind == XmlEventKind::Eof) return last = true;
     }
     return false;
@@ -126,11 +170,12 @@ class AheadTokenizer::Channel {
   void produce(std::string_view input) {
     try {
       XmlTokenizer tokenizer(input);
+      NameNumbers names;
       std::size_t size = kFirstBatchEvents;
       bool last = false;
       while (!last) {
         std::unique_ptr<Batch> batch = take_emptied();
-        last = batch->fill(tokenizer, input, size);
+        last = batch->fill(tokenizer, input, names, size);
         size = std::min(size * 2, kBatchEvents);
         if (!push(std::move(batch))) break;
       }

@@ -5,7 +5,10 @@
 // thread takes them, in order, through next(). Only the small event records
 // cross between the threads (their names, values and texts point into the
 // input, which both share read-only), so the tree built from them and
-// everything read from it stay in the calling thread's caches.
+// everything read from it stay in the calling thread's caches. The worker
+// also does what it can of the reader's work on each event while the text is
+// in its cache: it numbers the names (XmlEvent::name_id) and marks ASCII texts
+// and plain attribute values.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +32,8 @@ class AheadTokenizer {
   AheadTokenizer(const AheadTokenizer&) = delete;
   AheadTokenizer& operator=(const AheadTokenizer&) = delete;
 
-  // The same events, faults and end as XmlTokenizer::next() over the input.
+  // The same events, faults and end as XmlTokenizer::next() over the input,
+  // with names numbered and texts and values marked.
   // The event stays valid until the next call.
   std::expected<const XmlEvent*, std::string> next() {
     if (next_event_ != batch_end_) [[likely]] return take_event();
@@ -44,7 +48,9 @@ class AheadTokenizer {
     std::uint32_t text_offset;
     std::uint32_t text_size;
     std::uint32_t attr_count;
+    std::uint16_t name_id;
     XmlEventKind kind;
+    bool ascii;
   };
   static_assert(sizeof(Event) == 16);
   struct Batch;
@@ -53,6 +59,8 @@ class AheadTokenizer {
   const XmlEvent* take_event() {
     const Event& event = *next_event_++;
     event_.kind = event.kind;
+    event_.name_id = event.name_id;
+    event_.ascii = event.ascii;
     event_.text = std::string_view(input_.data() + event.text_offset, event.text_size);
     event_.attrs = {next_attr_, event.attr_count};
     next_attr_ += event.attr_count;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quiltavel::docx {
@@ -89,6 +92,59 @@ TEST(AheadTokenizer, EmptyInputEndsAtOnce) {
   const auto got = drain(ahead);
   ASSERT_EQ(got.first.size(), 1u);
   EXPECT_EQ(got.first[0].kind, XmlEventKind::Eof);
+}
+
+// What the worker adds to the events: names numbered in the order they are
+// first met, element and attribute names alike, until kXmlNameIds are
+// numbered; ASCII texts and plain attribute values marked.
+TEST(AheadTokenizer, NumbersNamesAndMarksTextsAndValues) {
+  std::string xml = "<d a=\"plain\" b=\"x&amp;y\" c=\"caf\xC3\xA9\" e=\"tab\there\">ascii&amp;caf\xC3\xA9";
+  for (std::size_t i = 0; i < kXmlNameIds + 10; ++i) xml += "<n" + std::to_string(i) + " a=\"1\"/>";
+  xml += "<d/></d>";
+  AheadTokenizer ahead(xml);
+  std::map<std::string, std::uint16_t, std::less<>> numbers;
+  std::vector<std::uint16_t> element_ids;
+  const auto expect_number = [&](std::string_view name, std::uint16_t id) {
+    auto [it, added] = numbers.emplace(std::string(name), id);
+    EXPECT_EQ(it->second, id) << name;  // a name keeps its number
+  };
+  std::vector<std::pair<std::string, bool>> texts;
+  while (true) {
+    auto next = ahead.next();
+    ASSERT_TRUE(next.has_value()) << next.error();
+    const XmlEvent& event = **next;
+    if (event.kind == XmlEventKind::Eof) break;
+    if (event.kind == XmlEventKind::Start || event.kind == XmlEventKind::Empty) {
+      element_ids.push_back(event.name_id);
+      if (event.name_id != kUnknownXmlName) expect_number(event.text, event.name_id);
+      for (const XmlRawAttr& attr : event.attrs) {
+        if (attr.name_id != kUnknownXmlName) expect_number(attr.name, attr.name_id);
+      }
+      if (event.text == "d" && event.kind == XmlEventKind::Start) {
+        ASSERT_EQ(event.attrs.size(), 4u);
+        EXPECT_EQ(event.attrs[0].name_id, 1u);  // after "d"
+        EXPECT_TRUE(event.attrs[0].plain);
+        EXPECT_FALSE(event.attrs[1].plain);  // a reference
+        EXPECT_FALSE(event.attrs[2].plain);  // not ASCII
+        EXPECT_FALSE(event.attrs[3].plain);  // a tab
+      }
+    } else {
+      EXPECT_EQ(event.name_id, kUnknownXmlName);
+      if (event.kind == XmlEventKind::Text || event.kind == XmlEventKind::Reference) {
+        texts.emplace_back(std::string(event.text), event.ascii);
+      }
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::pair<std::string, bool>>{{"ascii", true}, {"amp", true}, {"caf\xC3\xA9", false}}));
+  // "d" and its four attribute names, then n0, n1 ... until the numbers run out.
+  ASSERT_EQ(element_ids.size(), kXmlNameIds + 12);
+  EXPECT_EQ(element_ids[0], 0u);
+  EXPECT_EQ(element_ids[1], 5u);
+  EXPECT_EQ(element_ids[kXmlNameIds - 5], kXmlNameIds - 1);
+  EXPECT_EQ(element_ids[kXmlNameIds - 4], kUnknownXmlName);
+  EXPECT_EQ(element_ids[kXmlNameIds + 10], kUnknownXmlName);
+  EXPECT_EQ(element_ids.back(), 0u);  // the closing "d" is numbered as the first
+  EXPECT_EQ(numbers.size(), kXmlNameIds);
 }
 
 // A reader that stops early: the worker, which has filled the queue and

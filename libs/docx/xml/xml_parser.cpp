@@ -10,6 +10,8 @@
 #include "base/utf8.hpp"
 #include "docx/text_util.hpp"
 #include "docx/xml/xml_ahead_tokenizer.hpp"
+#include "docx/xml/xml_name_key.hpp"
+#include "docx/xml/xml_text_checks.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
 
 namespace quiltavel::docx {
@@ -51,48 +53,28 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// True when every byte is below 0x80: such text is valid UTF-8 as it stands.
-bool is_ascii(std::string_view text) {
-  unsigned char seen = 0;
-  for (const char c : text) seen |= static_cast<unsigned char>(c);
-  return seen < 0x80;
-}
-
-// True when an attribute value is stored exactly as written: nothing to
-// normalise (no reference, tab, line feed or carriage return) and ASCII.
-bool is_plain_attribute_value(std::string_view raw) {
-  unsigned char seen = 0;
-  bool special = false;
-  for (const char c : raw) {
-    seen |= static_cast<unsigned char>(c);
-    special |= c == '&' || c == '\t' || c == '\n' || c == '\r';
-  }
-  return seen < 0x80 && !special;
-}
-
 // Normalised names by the name as written, with the number of children the
 // last element of that name had (a guess at the next one's). A part uses few
 // distinct names, so a small open-addressed table with a cheap hash beats a
-// general map; when it fills up it starts again empty.
+// general map; when it fills up it starts again empty. Names that come with
+// the tokenizer's number for them (see XmlEvent::name_id) are found by that
+// number once they have been looked up under the current bindings.
 class NameCache {
  public:
   static constexpr std::size_t kNone = ~std::size_t{0};
 
   // The slot holding `raw`, or kNone.
   std::size_t find(std::string_view raw) const {
-    const std::uint64_t key = key_of(raw);
+    const std::uint64_t key = xml_name_key(raw);
     for (std::size_t i = key & kMask;; i = (i + 1) & kMask) {
       const Slot& slot = slots_[i];
       if (!slot.used) return kNone;
-      if (slot.key == key && slot.raw.size() == raw.size() &&
-          (raw.size() <= 8 || std::memcmp(slot.raw.data(), raw.data(), raw.size()) == 0)) {
-        return i;
-      }
+      if (same_xml_name(slot.key, slot.raw, key, raw)) return i;
     }
   }
   std::size_t insert(std::string_view raw, std::string name) {
     if (used_ >= kSlots / 2) clear();
-    const std::uint64_t key = key_of(raw);
+    const std::uint64_t key = xml_name_key(raw);
     std::size_t i = key & kMask;
     while (slots_[i].used) i = (i + 1) & kMask;
     Slot& slot = slots_[i];
@@ -104,11 +86,24 @@ class NameCache {
     ++used_;
     return i;
   }
+  // The slot remembered for the name numbered `id`, or kNone.
+  std::size_t find_by_id(std::uint16_t id) const {
+    if (id >= by_id_.size()) return kNone;
+    const IdEntry& entry = by_id_[id];
+    return entry.generation == generation_ ? entry.slot : kNone;
+  }
+  void remember_id(std::uint16_t id, std::size_t slot) {
+    if (by_id_.empty()) by_id_.resize(kXmlNameIds);
+    if (id < by_id_.size()) by_id_[id] = IdEntry{static_cast<std::uint32_t>(slot), generation_};
+  }
   const std::string& name(std::size_t slot) const { return slots_[slot].name; }
   // Only a capacity guess: a slot reused for another name after a clear()
   // merely guesses worse.
   std::uint32_t& children_hint(std::size_t slot) { return slots_[slot].children_hint; }
+  // Forgets every name; the numbered ones with a new generation, so that
+  // nothing is cleared one by one.
   void clear() {
+    ++generation_;
     if (used_ == 0) return;
     for (Slot& slot : slots_) slot.used = false;
     used_ = 0;
@@ -121,52 +116,18 @@ class NameCache {
   struct Slot {
     bool used = false;
     std::uint32_t children_hint = 0;
-    std::uint64_t key = 0;  // key_of(raw)
+    std::uint64_t key = 0;  // xml_name_key(raw)
     std::string_view raw;
     std::string name;
   };
-  // A name of at most 8 bytes is its own key: it is read as one value, which
-  // tells it apart from every other name of its length, so a lookup compares
-  // two integers and never reads the name it found before. Longer names are
-  // hashed a word at a time, so that the hash does not wait on a chain of one
-  // step per byte, and compared byte by byte when their keys are equal.
-  static std::uint64_t key_of(std::string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    if (n <= 8) return load_short(p, n);
-    std::uint64_t h = n * kMultiplier;
-    for (; n > 8; p += 8, n -= 8) h = (h ^ load_word(p)) * kMultiplier;
-    h = (h ^ load_short(p, n)) * kMultiplier;
-    return h ^ (h >> 32);
-  }
-  static std::uint64_t load_word(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-  }
-  // The n <= 8 bytes at p, read without going past them, as a value that
-  // differs for different bytes of the same length, its low bits mixed so
-  // that they serve as a table index.
-  static std::uint64_t load_short(const char* p, std::size_t n) {
-    std::uint64_t value = 0;
-    if (n >= 4) {
-      std::uint32_t first;
-      std::uint32_t last;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&last, p + n - 4, 4);
-      value = std::uint64_t{first} << 32 | last;
-    } else if (n > 0) {
-      const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-      value = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
-    }
-    // An invertible mix: equal values still mean equal bytes.
-    value ^= value >> 29;
-    value *= 0xBF58476D1CE4E5B9ull;
-    return value ^ (value >> 32);
-  }
+  struct IdEntry {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;  // valid while equal to generation_
+  };
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
   std::size_t used_ = 0;
+  std::vector<IdEntry> by_id_;  // by the tokenizer's name number; sized on first use
+  std::uint32_t generation_ = 1;
 };
 
 // Namespace bindings in scope: prefix -> stack of namespaces (empty = unbound).
@@ -267,7 +228,7 @@ class PartParser {
       if (!open_.empty()) close_innermost();
       return true;
     }
-    if (event.kind == XmlEventKind::Text) return add_text(event.text);
+    if (event.kind == XmlEventKind::Text) return add_text(event);
     return handle_other(event);
   }
 
@@ -302,17 +263,18 @@ class PartParser {
     return true;
   }
 
-  bool add_text(std::string_view text) {
+  bool add_text(const XmlEvent& event) {
     if (open_.empty()) return true;
-    if (!check_utf8(text)) return false;
+    if (!check_utf8(event)) return false;
     if (in_stream_parent()) return true;
-    push_text(text);
+    push_text(event.text);
     return true;
   }
 
-  // False, with the fault kept, when `text` is not valid UTF-8.
-  bool check_utf8(std::string_view text) {
-    if (is_ascii(text)) return true;
+  // False, with the fault kept, when the event's text is not valid UTF-8.
+  bool check_utf8(const XmlEvent& event) {
+    const std::string_view text = event.text;
+    if (event.ascii || xml_text_is_ascii(text)) return true;
     if (auto fault = utf8_fault(text)) return fail(xml_error("cannot decode input using UTF-8: " + *fault));
     return true;
   }
@@ -323,7 +285,7 @@ class PartParser {
     switch (event.kind) {
       case XmlEventKind::CData:
         if (open_.empty() || in_stream_parent()) return true;
-        if (is_ascii(event.text)) {
+        if (xml_text_is_ascii(event.text)) {
           push_text(event.text);
         } else {
           push_text(utf8_lossy(event.text));
@@ -331,7 +293,7 @@ class PartParser {
         return true;
       case XmlEventKind::Reference: {
         if (open_.empty()) return true;
-        if (!check_utf8(event.text)) return false;
+        if (!check_utf8(event)) return false;
         if (in_stream_parent()) return true;
         if (auto c = resolve_xml_reference(event.text)) {
           std::string encoded;
@@ -442,7 +404,7 @@ class PartParser {
       name = prefix_for_namespace(*uri, extra_);
       name += ':';
     }
-    if (is_ascii(local)) {
+    if (xml_text_is_ascii(local)) {
       name += local;
     } else {
       name += utf8_lossy(local);
@@ -457,14 +419,25 @@ class PartParser {
     return slot != NameCache::kNone ? slot : cache.insert(raw, qualified(raw, use_default));
   }
 
+  // The same, first by the tokenizer's number for the name when it gave one.
+  std::size_t qualified_slot(NameCache& cache, std::string_view raw, bool use_default, std::uint16_t id) {
+    if (id == kUnknownXmlName) return qualified_slot(cache, raw, use_default);
+    std::size_t slot = cache.find_by_id(id);
+    if (slot != NameCache::kNone) return slot;
+    slot = qualified_slot(cache, raw, use_default);
+    cache.remember_id(id, slot);
+    return slot;
+  }
+
   static std::string attribute_value(std::string_view raw) {
-    if (is_plain_attribute_value(raw)) return std::string(raw);
+    if (xml_attribute_value_is_plain(raw)) return std::string(raw);
     if (auto normalized = normalize_attribute_value(raw)) return utf8_lossy(*normalized);
     return utf8_lossy(raw);
   }
 
-  static void assign_attribute_value(std::string& out, std::string_view raw) {
-    if (is_plain_attribute_value(raw)) {
+  static void assign_attribute_value(std::string& out, const XmlRawAttr& raw_attr) {
+    const std::string_view raw = raw_attr.value;
+    if (raw_attr.plain || xml_attribute_value_is_plain(raw)) {
       out.assign(raw);
     } else {
       out = attribute_value(raw);
@@ -515,7 +488,7 @@ class PartParser {
         ++stored;
       }
     }
-    const std::size_t name_slot = qualified_slot(element_names_, event.text, true);
+    const std::size_t name_slot = qualified_slot(element_names_, event.text, true, event.name_id);
     element.name = element_names_.name(name_slot);
     // An element built over an earlier one overwrites its attributes.
     std::vector<XmlAttr>& attrs = element.attrs;
@@ -530,8 +503,8 @@ class PartParser {
       if (raw.malformed || is_declaration(raw.name)) continue;
       XmlAttr& attr = built < attrs.size() ? attrs[built] : attrs.emplace_back();
       ++built;
-      attr.name = attribute_names_.name(qualified_slot(attribute_names_, raw.name, false));
-      assign_attribute_value(attr.value, raw.value);
+      attr.name = attribute_names_.name(qualified_slot(attribute_names_, raw.name, false, raw.name_id));
+      assign_attribute_value(attr.value, raw);
       if (is_choice && attr.name == "Requires") attr.value = requirement_prefixes(attr.value);
     }
     attrs.resize(built);

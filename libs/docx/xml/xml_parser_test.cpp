@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "docx/xml/xml_tokenizer.hpp"
 #include "docx/xml/xml_writer.hpp"
 
 namespace quiltavel::docx {
@@ -420,6 +421,36 @@ TEST(XmlStreamedParse, TreesBuiltOnRecycledStorageEqualThoseOfAPlainParse) {
     EXPECT_EQ(record.children[3], (XmlElement{"w:p", {{"w:rsidR", "02"}}, {}}));
     EXPECT_EQ(record.children[4], (XmlElement{"w:p", {}, {}}));
   }
+}
+
+// Names looked up by the worker's numbers: more distinct names than the
+// parser's name cache holds (it starts again empty) and than the worker
+// numbers, a prefix bound to another namespace and back while its names keep
+// their numbers, texts and values that are not ASCII or need normalising.
+TEST(XmlStreamedParse, NumberedNamesGiveThePlainTree) {
+  const std::string w(kW);
+  std::string doc = "<w:document xmlns:w=\"" + w + "\"><w:body>";
+  for (int pass = 0; pass < 2; ++pass) {
+    doc += "<w:p x:a=\"1\"><x:r>bound? caf\xC3\xA9 &amp; &#233;</x:r></w:p>";
+    doc += "<w:p xmlns:x=\"" + w + "\" x:a=\"t&amp;b\tc\"><x:r x:v=\"\xC3\xA9\">now bound</x:r></w:p>";
+    doc += "<w:p xmlns:x=\"urn:other\"><x:r x:a=\"2\"/></w:p>";
+    for (std::size_t i = 0; i < kXmlNameIds + 100; ++i) {
+      const std::string n = std::to_string(i);
+      doc += "<w:e" + n + " w:a" + n + "=\"" + n + "\"/>";
+    }
+  }
+  doc += "</w:body></w:document>";
+  const XmlElement whole = parse_ok(doc);
+  const std::vector<XmlElement> expected = body_elements(whole);
+  const StreamRecord record = parse_streamed(doc, Callee::Reads, true);
+  ASSERT_TRUE(record.result.has_value()) << record.result.error().message();
+  ASSERT_EQ(record.children.size(), expected.size());
+  EXPECT_TRUE(record.children == expected);
+  EXPECT_EQ(record.children[0].find("r")->all_text(), "bound? caf\xC3\xA9 & \xC3\xA9");
+  EXPECT_EQ(record.children[1].find("w:r")->attrs, (std::vector<XmlAttr>{{"w:v", "\xC3\xA9"}}));
+  EXPECT_EQ(record.children[1].attrs, (std::vector<XmlAttr>{{"w:a", "t&b c"}}));
+  EXPECT_EQ(record.children[2].find("?:r")->attrs, (std::vector<XmlAttr>{{"?:a", "2"}}));
+  EXPECT_EQ(record.children.back().name, "w:e" + std::to_string(kXmlNameIds + 99));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // malformed attributes one by one instead of failing the tag.
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace quiltavel::docx {
 
-enum class XmlEventKind {
+enum class XmlEventKind : std::uint8_t {
   Start,
   Empty,
   End,
@@ -30,14 +31,27 @@ enum class XmlEventKind {
   Eof,
 };
 
+// A tokenizer that runs ahead of its reader (AheadTokenizer) numbers the
+// distinct names it meets, so that the reader can look a name up by its
+// number; the first kXmlNameIds names are numbered, the rest and those of
+// the plain tokenizer are kUnknownXmlName.
+inline constexpr std::uint16_t kUnknownXmlName = 0xFFFF;
+inline constexpr std::size_t kXmlNameIds = 4096;
+
 struct XmlRawAttr {
   std::string_view name;
   std::string_view value;  // as written, between the quotes
   bool malformed = false;  // repeated name, missing or unquoted value
+  bool plain = false;      // the value is known to need no normalisation (false says nothing)
+  std::uint16_t name_id = kUnknownXmlName;
 };
 
 struct XmlEvent {
   XmlEventKind kind = XmlEventKind::Eof;
+  // Start and Empty: the number of the written name; equal names, equal numbers.
+  std::uint16_t name_id = kUnknownXmlName;
+  // Text and Reference: the text is known to be ASCII (false says nothing).
+  bool ascii = false;
   // Start, Empty, End: the qualified name as written; Reference: the text
   // between '&' and ';'; Text, CData, Comment, PI, DocType: the content.
   std::string_view text;
