@@ -31,35 +31,49 @@ constexpr std::size_t kMaxWaitingBatches = 32;
 constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches * 3 / 4;
 
 // Numbers for the names of one text, in the order they are first met: an
-// open-addressed table of the names as written (they point into the text).
-// Once kXmlNameIds names have been numbered, new ones stay unnumbered.
+// open-addressed table of the names as written (they point into the text),
+// which starts small and doubles as it fills. Once kXmlNameIds names have
+// been numbered, new ones stay unnumbered.
 class NameNumbers {
  public:
   std::uint16_t number(std::string_view name) {
     const std::uint64_t key = xml_name_key(name);
-    for (std::size_t i = key & kMask;; i = (i + 1) & kMask) {
+    for (std::size_t i = key & mask_;; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
       if (slot.id == kUnknownXmlName) {
         if (next_id_ >= kXmlNameIds) return kUnknownXmlName;
-        slot = Slot{key, name, static_cast<std::uint16_t>(next_id_++)};
-        return slot.id;
+        const auto id = static_cast<std::uint16_t>(next_id_++);
+        slot = Slot{key, name, id};
+        if (2 * next_id_ > slots_.size()) grow();
+        return id;
       }
       if (same_xml_name(slot.key, slot.name, key, name)) return slot.id;
     }
   }
 
  private:
-  // At most half full, so that a probe soon meets an empty slot.
-  static constexpr std::size_t kSlots = 2 * kXmlNameIds;
-  static constexpr std::size_t kMask = kSlots - 1;
-  static_assert((kSlots & kMask) == 0 && kXmlNameIds <= kUnknownXmlName);
-
   struct Slot {
     std::uint64_t key = 0;
     std::string_view name;
     std::uint16_t id = kUnknownXmlName;  // an empty slot
   };
-  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+
+  // Kept at most half full, so that a probe soon meets an empty slot.
+  void grow() {
+    const std::vector<Slot> earlier = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : earlier) {
+      if (slot.id == kUnknownXmlName) continue;
+      std::size_t i = slot.key & mask_;
+      while (slots_[i].id != kUnknownXmlName) i = (i + 1) & mask_;
+      slots_[i] = slot;
+    }
+  }
+
+  static constexpr std::size_t kFirstSlots = 256;
+  static_assert((kFirstSlots & (kFirstSlots - 1)) == 0 && kXmlNameIds <= kUnknownXmlName);
+  std::vector<Slot> slots_ = std::vector<Slot>(kFirstSlots);
+  std::size_t mask_ = kFirstSlots - 1;
   std::size_t next_id_ = 0;
 };
 
