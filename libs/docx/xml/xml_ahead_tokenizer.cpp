@@ -276,9 +276,7 @@ std::expected<const XmlEvent*, std::string> AheadTokenizer::next_from_next_batch
   if (inline_) return inline_->next();
   auto end = [&] {
     done_ = true;
-    event_.kind = XmlEventKind::Eof;
-    event_.text = {};
-    event_.attrs = {};
+    event_ = XmlEvent{};  // Eof, with no marks left from the event before
     return &event_;
   };
   if (done_) return end();

@@ -32,8 +32,8 @@ class AheadTokenizer {
   AheadTokenizer(const AheadTokenizer&) = delete;
   AheadTokenizer& operator=(const AheadTokenizer&) = delete;
 
-  // The same events, faults and end as XmlTokenizer::next() over the input,
-  // with names numbered and texts and values marked.
+  // The same events, faults and end as XmlTokenizer::next() over the input;
+  // when a worker runs, with names numbered and texts and values marked.
   // The event stays valid until the next call.
   std::expected<const XmlEvent*, std::string> next() {
     if (next_event_ != batch_end_) [[likely]] return take_event();

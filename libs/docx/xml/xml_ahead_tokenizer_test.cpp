@@ -43,6 +43,9 @@ std::pair<std::vector<Seen>, std::string> drain(Tokenizer& tokenizer) {
   for (int i = 0; i < 3; ++i) {
     auto after = tokenizer.next();
     EXPECT_TRUE(after.has_value() && (*after)->kind == XmlEventKind::Eof);
+    if (!after) continue;
+    EXPECT_EQ((*after)->name_id, kUnknownXmlName);  // nothing left over from the event before
+    EXPECT_FALSE((*after)->ascii);
   }
   return {std::move(seen), std::move(fault)};
 }
@@ -74,16 +77,20 @@ TEST(AheadTokenizer, GivesTheEventsOfTheTokenizer) {
 }
 
 TEST(AheadTokenizer, ReportsAFaultAfterTheEventsBeforeIt) {
+  // The fault after an end tag, and after a numbered start tag and a text
+  // marked ASCII, whose marks the Eof that follows must not keep.
   for (const std::size_t repeats : {std::size_t{0}, std::size_t{3000}}) {
-    SCOPED_TRACE(repeats);
-    const std::string xml = varied_markup(repeats) + "<unclosed a=\"1\"";
-    XmlTokenizer plain(xml);
-    AheadTokenizer ahead(xml);
-    const auto expected = drain(plain);
-    const auto got = drain(ahead);
-    ASSERT_FALSE(expected.second.empty());
-    EXPECT_EQ(got.second, expected.second);
-    EXPECT_TRUE(got.first == expected.first);
+    for (const std::string tail : {"<unclosed a=\"1\"", "<d>text<unclosed"}) {
+      SCOPED_TRACE(std::to_string(repeats) + " " + tail);
+      const std::string xml = varied_markup(repeats) + tail;
+      XmlTokenizer plain(xml);
+      AheadTokenizer ahead(xml);
+      const auto expected = drain(plain);
+      const auto got = drain(ahead);
+      ASSERT_FALSE(expected.second.empty());
+      EXPECT_EQ(got.second, expected.second);
+      EXPECT_TRUE(got.first == expected.first);
+    }
   }
 }
 
