@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <string>
 
+#include "docx/package/part_checksums.hpp"
 #include "docx/package/part_map.hpp"
 #include "docx/package/zip_reader.hpp"
 #include "docx/package/zip_writer.hpp"
@@ -194,6 +197,72 @@ TEST(OpenZipPackage, DamagedArchives) {
   corrupt[30 + 17 + 3] ^= 0x55;  // inside the deflated data
   const std::string message = open_error(corrupt);
   EXPECT_TRUE(message.starts_with("not a valid zip package: unreadable package ")) << message;
+}
+
+// Deflated parts are inflated without their checksum, which is compared
+// apart: by open_zip_package before it returns, or by whoever took the
+// unchecked parts, at once or on a thread of its own for large parts. Stored
+// parts are compared as they are read.
+TEST(OpenZipPackage, ChecksumsAreComparedApartFromInflating) {
+  const std::string fault = "not a valid zip package: unreadable package part a.xml: CRC error";
+  for (const std::size_t size : {std::size_t{100}, std::size_t{300 * 1024}}) {  // the second one is threaded
+    SCOPED_TRACE(size);
+    RawEntry intact{"a.xml", text_bytes(std::string(size, 'a'))};
+    RawEntry damaged = intact;
+    damaged.declared_crc = static_cast<std::uint32_t>(crc32_z(0, intact.data.data(), size)) ^ 0x00100000u;
+
+    auto unchecked = open_zip_package_unchecked(build_raw_zip({damaged}));
+    ASSERT_TRUE(unchecked) << unchecked.error().message();
+    EXPECT_EQ(*unchecked->parts.at("a.xml"), intact.data);  // inflated all the same
+    ASSERT_EQ(unchecked->checksums.size(), 1u);
+    EXPECT_EQ(unchecked->checksums[0].name, "a.xml");
+    EXPECT_EQ(unchecked->checksums[0].expected, damaged.declared_crc);
+    EXPECT_EQ(unchecked->checksums[0].bytes, unchecked->parts.at("a.xml"));
+
+    auto checked = check_part_checksums(unchecked->checksums);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().message(), fault);
+    auto waited = PartChecksumCheck(unchecked->checksums).wait();
+    ASSERT_FALSE(waited);
+    EXPECT_EQ(waited.error().message(), fault);
+    EXPECT_EQ(open_error(build_raw_zip({damaged})), fault);
+
+    auto fine = open_zip_package_unchecked(build_raw_zip({intact}));
+    ASSERT_TRUE(fine);
+    EXPECT_TRUE(PartChecksumCheck(fine->checksums).wait());
+    EXPECT_TRUE(open_zip_package(build_raw_zip({intact})));
+
+    RawEntry stored = damaged;
+    stored.deflate = false;
+    auto stored_open = open_zip_package_unchecked(build_raw_zip({stored}));
+    ASSERT_FALSE(stored_open);
+    EXPECT_EQ(stored_open.error().message(), fault);
+  }
+}
+
+// The inflating done here reports damaged streams as libzip does.
+TEST(OpenZipPackage, DamagedDeflateStreams) {
+  RawEntry garbage{"g.xml", text_bytes("twenty bytes of text")};
+  garbage.raw_compressed = std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+  EXPECT_EQ(open_error(build_raw_zip({garbage})),
+            "not a valid zip package: unreadable package part g.xml: Zlib error: data error");
+
+  // A stream cut short ends the content early; its checksum then fails.
+  RawEntry cut{"t.xml", std::vector<std::uint8_t>(20'000, 'b')};
+  for (std::size_t i = 0; i < cut.data.size(); ++i) cut.data[i] = static_cast<std::uint8_t>('a' + i * 7 % 26);
+  auto stream = testing::raw_deflate(cut.data);
+  stream.resize(stream.size() / 2);
+  cut.raw_compressed = stream;
+  EXPECT_EQ(open_error(build_raw_zip({cut})), "not a valid zip package: unreadable package part t.xml: CRC error");
+
+  // Bytes after the end of the stream are not content.
+  RawEntry trailing{"x.xml", text_bytes("content")};
+  auto padded = testing::raw_deflate(trailing.data);
+  padded.insert(padded.end(), {1, 2, 3});
+  trailing.raw_compressed = padded;
+  auto opened = open_zip_package(build_raw_zip({trailing}));
+  ASSERT_TRUE(opened) << opened.error().message();
+  EXPECT_EQ(*opened->at("x.xml"), trailing.data);
 }
 
 TEST(PartMap, FindIgnoresSlashesThenCase) {

@@ -1,12 +1,15 @@
 #include "docx/package/zip_reader.hpp"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -58,6 +61,90 @@ bool is_symbolic_link(zip_t* archive, zip_uint64_t index) {
   return ((attributes >> 16) & 0170000u) == 0120000u;
 }
 
+// How an entry's content is read: deflated entries from their raw bytes,
+// inflated here without the CRC-32, which is compared later (perhaps on
+// another thread); any other entry decoded and checked by libzip (which
+// checks stored entries even when asked for their raw bytes).
+enum class EntryCoding { Libzip, Deflated };
+
+EntryCoding coding_of(const zip_stat_t& stat) {
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+  const bool deflated = (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
+                        stat.comp_method == ZIP_CM_DEFLATE;
+  return deflated ? EntryCoding::Deflated : EntryCoding::Libzip;
+}
+
+// The content of one open entry, read in pieces. Faults read as libzip
+// words them, so that a damaged part is reported alike whichever way it was
+// read: a deflated stream that ends early ends the content (its checksum
+// then fails), and one that is malformed is a zlib fault.
+class EntryReader {
+ public:
+  EntryReader(zip_t* archive, zip_uint64_t index, EntryCoding coding)
+      : file_(zip_fopen_index(archive, index, coding == EntryCoding::Deflated ? ZIP_FL_COMPRESSED : 0)),
+        coding_(coding) {
+    zip_error_init(&error_);
+    if (file_ && coding_ == EntryCoding::Deflated) {
+      inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;  // raw deflate: no header, no checksum
+      if (!inflating_) zip_error_set(&error_, ZIP_ER_MEMORY, 0);
+    }
+  }
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
+  ~EntryReader() {
+    if (inflating_) inflateEnd(&stream_);
+    zip_error_fini(&error_);
+  }
+
+  bool is_open() const { return file_ != nullptr; }
+
+  // Up to `size` bytes into `out`: how many, 0 at the end, -1 on a fault.
+  zip_int64_t read(std::uint8_t* out, std::size_t size) {
+    if (coding_ == EntryCoding::Libzip) return zip_fread(file_.get(), out, size);
+    if (!inflating_) return -1;  // zlib could not start; error_ says why
+    if (ended_) return 0;
+    stream_.next_out = out;
+    stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
+    const uInt wanted = stream_.avail_out;
+    while (stream_.avail_out > 0) {
+      if (stream_.avail_in == 0) {
+        const zip_int64_t got = zip_fread(file_.get(), input_.data(), input_.size());
+        if (got < 0) return -1;
+        if (got == 0) {
+          ended_ = true;
+          break;
+        }
+        stream_.next_in = input_.data();
+        stream_.avail_in = static_cast<uInt>(got);
+      }
+      const int status = inflate(&stream_, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        ended_ = true;
+        break;
+      }
+      if (status != Z_OK && status != Z_BUF_ERROR) {
+        zip_error_set(&error_, ZIP_ER_ZLIB, status == Z_NEED_DICT ? Z_DATA_ERROR : status);
+        return -1;
+      }
+    }
+    return static_cast<zip_int64_t>(wanted - stream_.avail_out);
+  }
+
+  std::string error() {
+    if (zip_error_code_zip(&error_) == ZIP_ER_OK) return zip_file_strerror(file_.get());
+    return zip_error_strerror(&error_);
+  }
+
+ private:
+  ZipFile file_;
+  EntryCoding coding_;
+  z_stream stream_{};
+  bool inflating_ = false;
+  bool ended_ = false;
+  zip_error_t error_;
+  std::array<std::uint8_t, kReadChunk> input_;
+};
+
 }  // namespace
 
 std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint8_t> b) {
@@ -79,7 +166,7 @@ std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint
   return largest;
 }
 
-std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t> bytes) {
+std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes) {
   auto too_many = [](std::uint64_t count) { return std::unexpected(limit_error(fmt::format("{} zip entries", count))); };
   // The count is checked before the archive's directory is loaded.
   if (auto announced = announced_zip_entry_count(bytes); announced && *announced > kMaxPackageEntries) {
@@ -107,14 +194,19 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
   if (entries < 0) return std::unexpected(zip_error(zip_strerror(archive.get())));
   if (static_cast<std::uint64_t>(entries) > kMaxPackageEntries) return too_many(static_cast<std::uint64_t>(entries));
 
-  PartMap parts;
+  UncheckedZipPackage package;
+  PartMap& parts = package.parts;
   std::set<std::string, std::less<>> lowered;
   std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < entries; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
-    ZipFile file(zip_fopen_index(archive.get(), index, 0));
-    const char* raw_name = file ? zip_get_name(archive.get(), index, ZIP_FL_ENC_STRICT) : nullptr;
-    if (!file || !raw_name) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool stated = zip_stat_index(archive.get(), index, 0, &stat) == 0;
+    const EntryCoding coding = stated ? coding_of(stat) : EntryCoding::Libzip;
+    EntryReader file(archive.get(), index, coding);
+    const char* raw_name = file.is_open() ? zip_get_name(archive.get(), index, ZIP_FL_ENC_STRICT) : nullptr;
+    if (!file.is_open() || !raw_name) {
       return std::unexpected(zip_error(fmt::format("unreadable package entry {}: {}", i, zip_strerror(archive.get()))));
     }
     const std::string name = raw_name;
@@ -129,10 +221,7 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
       return std::unexpected(limit_error(
           "macro-containing documents are disabled in Quiltavel Local; the original file was not changed"));
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    std::uint64_t declared = 0;
-    if (zip_stat_index(archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) declared = stat.size;
+    const std::uint64_t declared = stated && (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     if (declared > kMaxPartBytes) {
       return std::unexpected(limit_error(fmt::format("part {} declares {} bytes", name, declared)));
     }
@@ -153,12 +242,12 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(room, want_total));
         const std::size_t old_size = data.size();
         data.resize(old_size + want);
-        got = zip_fread(file.get(), data.data() + old_size, want);
+        got = file.read(data.data() + old_size, want);
         data.resize(old_size + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
       } else {
         std::array<std::uint8_t, kReadChunk> probe;
         const std::uint64_t want = std::min<std::uint64_t>(kReadChunk, want_total);
-        got = zip_fread(file.get(), probe.data(), want);
+        got = file.read(probe.data(), want);
         if (got > 0) {
           // More than was reserved: the declared size, when it is larger and
           // within the limit, is the likely final size.
@@ -170,8 +259,7 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
         }
       }
       if (got < 0) {
-        return std::unexpected(
-            zip_error(fmt::format("unreadable package part {}: {}", name, zip_file_strerror(file.get()))));
+        return std::unexpected(zip_error(fmt::format("unreadable package part {}: {}", name, file.error())));
       }
       if (got == 0) break;
     }
@@ -182,9 +270,18 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
     total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
     // Only a buffer that grew well past its content is copied down to size.
     if (data.capacity() - data.size() > data.size() / 4) data.shrink_to_fit();
-    parts.insert_or_assign(name, make_shared_bytes(std::move(data)));
+    SharedBytes shared = make_shared_bytes(std::move(data));
+    if (coding != EntryCoding::Libzip) package.checksums.push_back({name, shared, stat.crc});
+    parts.insert_or_assign(name, std::move(shared));
   }
-  return parts;
+  return package;
+}
+
+std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t> bytes) {
+  auto package = open_zip_package_unchecked(bytes);
+  if (!package) return std::unexpected(package.error());
+  if (auto checked = check_part_checksums(package->checksums); !checked) return std::unexpected(checked.error());
+  return std::move(package->parts);
 }
 
 }  // namespace quiltavel::docx

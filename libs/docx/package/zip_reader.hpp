@@ -7,8 +7,10 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "docx/docx_error.hpp"
+#include "docx/package/part_checksums.hpp"
 #include "docx/package/part_map.hpp"
 
 namespace quiltavel::docx {
@@ -19,6 +21,17 @@ std::expected<PartMap, DocxError> open_zip_package(std::span<const std::uint8_t>
 inline std::expected<PartMap, DocxError> read_zip_package(std::span<const std::uint8_t> bytes) {
   return open_zip_package(bytes);
 }
+
+// The parts with the CRC-32 comparisons still to make: every deflated
+// part's. The rest (stored and other methods) libzip checked as it read them.
+struct UncheckedZipPackage {
+  PartMap parts;
+  std::vector<PartChecksum> checksums;
+};
+
+// open_zip_package without the comparisons, which the caller makes (see
+// PartChecksumCheck) before it trusts the parts; every other check is made.
+std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes);
 
 // The largest entry count that any end-of-central-directory record in the
 // archive's tail announces (zip64 records included), read before the directory

@@ -19,6 +19,7 @@
 #include "docx/package/zip_writer.hpp"
 #include "docx/read/open_package.hpp"
 #include "docx/read/reader.hpp"
+#include "docx/test_support/raw_zip.hpp"
 
 namespace quiltavel::docx {
 namespace {
@@ -125,6 +126,39 @@ TEST(E2eBroken, TruncatedMainPartNamesTheXmlFault) {
   const std::string text = open_error(zipped(parts));
   EXPECT_TRUE(text.starts_with("malformed XML: ")) << text;
   EXPECT_GT(text.size(), std::string_view("malformed XML: ").size()) << text;
+}
+
+// A main part whose bytes do not match its checksum fails the open with the
+// zip fault, whether the checksum was compared at once (a small package) or
+// while the part was read (a large one), and even when its damaged bytes are
+// also unreadable XML, which would otherwise be the fault reported.
+TEST(E2eBroken, PartsThatFailTheirChecksum) {
+  struct Case {
+    const char* name;
+    bool large;
+    void (*damage)(PartBytes&);
+  };
+  const Case cases[] = {
+      {"one letter changed", false, [](PartBytes& b) { b[b.size() / 2] ^= 0x01; }},
+      {"one letter changed, large package", true, [](PartBytes& b) { b[b.size() / 2] ^= 0x01; }},
+      {"cut short", false, [](PartBytes& b) { b.resize(4000); }},
+      {"cut short, large package", true, [](PartBytes& b) { b.resize(4000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<testing::RawEntry> entries;
+    for (WrittenPart& part : report_parts()) {
+      testing::RawEntry entry{part.name, part.bytes};
+      if (part.name == "word/document.xml") {
+        entry.declared_crc = static_cast<std::uint32_t>(crc32_z(0, part.bytes.data(), part.bytes.size()));
+        c.damage(entry.data);
+      }
+      entries.push_back(std::move(entry));
+    }
+    if (c.large) entries.push_back(testing::RawEntry{"word/media/large.bin", PartBytes(512 * 1024, 0x42)});
+    EXPECT_EQ(open_error(testing::build_raw_zip(entries)),
+              "not a valid zip package: unreadable package part word/document.xml: CRC error");
+  }
 }
 
 TEST(E2eBroken, BytesThatAreNoZipPackage) {

@@ -1,9 +1,11 @@
 #include "docx/read/open_package.hpp"
 
 #include <string>
+#include <utility>
 
 #include "docx/crypto/encrypted_package.hpp"
 #include "docx/crypto/secret_bytes.hpp"
+#include "docx/package/part_checksums.hpp"
 #include "docx/package/zip_reader.hpp"
 #include "docx/read/reader.hpp"
 #include "docx/text_util.hpp"
@@ -27,9 +29,15 @@ class PlaintextGuard {
 };
 
 std::expected<doc::Document, DocxError> open_zip(std::span<const std::uint8_t> bytes) {
-  auto parts = read_zip_package(bytes);
-  if (!parts) return std::unexpected(parts.error());
-  return read_docx_package(*parts);
+  auto package = open_zip_package_unchecked(bytes);
+  if (!package) return std::unexpected(package.error());
+  // The parts' checksums are compared while they are read; a part that fails
+  // its comparison discards whatever was read, so the fault reported is the
+  // damaged part, not what reading it made of its bytes.
+  PartChecksumCheck check(std::move(package->checksums));
+  auto document = read_docx_package(package->parts);
+  if (auto checked = check.wait(); !checked) return std::unexpected(checked.error());
+  return document;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct RawEntry {
   std::vector<std::uint8_t> data;  // uncompressed content
   bool deflate = true;
   std::optional<std::uint32_t> declared_size;  // default: the real size
+  std::optional<std::uint32_t> declared_crc;   // default: the content's CRC-32
   std::uint8_t host = 0;                        // 0 MS-DOS, 3 Unix
   std::uint32_t external_attributes = 0;
   std::optional<std::vector<std::uint8_t>> raw_compressed;  // stored as given (deflate method)
@@ -57,7 +58,8 @@ inline std::vector<std::uint8_t> build_raw_zip(const std::vector<RawEntry>& entr
   for (const RawEntry& e : entries) {
     const std::vector<std::uint8_t> payload =
         e.raw_compressed ? *e.raw_compressed : (e.deflate ? raw_deflate(e.data) : e.data);
-    const auto crc = static_cast<std::uint32_t>(crc32(0, e.data.data(), static_cast<uInt>(e.data.size())));
+    const auto crc = e.declared_crc.value_or(
+        static_cast<std::uint32_t>(crc32(0, e.data.data(), static_cast<uInt>(e.data.size()))));
     const std::uint16_t method = (e.deflate || e.raw_compressed) ? 8 : 0;
     const std::uint32_t usize = e.declared_size.value_or(static_cast<std::uint32_t>(e.data.size()));
     done.push_back({static_cast<std::uint32_t>(out.size()), crc, static_cast<std::uint32_t>(payload.size()), usize,
