@@ -1,11 +1,14 @@
-// The tokenizer that runs ahead on a worker thread against the plain one:
-// for any input, the same events in the same order, then the same fault or
-// the same end; and what the worker adds to them is right: one number per
-// distinct name, texts and values marked exactly when the scans say so.
+// The tokenizer that runs ahead on a worker thread, and the plain one given
+// its input in pieces, against the plain one given it whole: for any input,
+// the same events in the same order, then the same fault or the same end;
+// and what the worker adds to them is right: one number per distinct name,
+// texts and values marked exactly when the scans say so.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <expected>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,22 +57,49 @@ bool same_event(const quiltavel::docx::XmlEvent& a, const quiltavel::docx::XmlEv
   return true;
 }
 
+// The plain tokenizer given its input `piece` bytes at a time, as it asks.
+class InPieces {
+ public:
+  InPieces(std::string_view input, std::size_t piece)
+      : input_(input), piece_(piece), given_(std::min(piece, input.size())),
+        tokenizer_(input.substr(0, given_), given_ == input.size()) {}
+
+  std::expected<const quiltavel::docx::XmlEvent*, std::string> next() {
+    while (true) {
+      auto event = tokenizer_.next();
+      if (!event || *event != nullptr) return event;
+      if (given_ == input_.size()) std::abort();  // asked for more of a complete input
+      given_ = std::min(given_ + piece_, input_.size());
+      tokenizer_.extend(input_.substr(0, given_), given_ == input_.size());
+    }
+  }
+
+ private:
+  std::string_view input_;
+  std::size_t piece_;
+  std::size_t given_;
+  quiltavel::docx::XmlTokenizer tokenizer_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   quiltavel::docx::XmlTokenizer plain(input);
   quiltavel::docx::AheadTokenizer ahead(input);
+  InPieces pieces(input, size == 0 ? 1 : 1 + data[size - 1] % 17);
   Numbering numbering;
   while (true) {
     auto expected = plain.next();
     auto got = ahead.next();
-    if (expected.has_value() != got.has_value()) std::abort();
+    auto in_pieces = pieces.next();
+    if (expected.has_value() != got.has_value() || expected.has_value() != in_pieces.has_value()) std::abort();
     if (!expected) {
-      if (expected.error() != got.error()) std::abort();
+      if (expected.error() != got.error() || expected.error() != in_pieces.error()) std::abort();
       break;
     }
     if (!same_event(**expected, **got) || !marks_right(**got, numbering)) std::abort();
+    if (!same_event(**expected, **in_pieces) || (*expected)->kind != (*in_pieces)->kind) std::abort();
     if ((*expected)->kind == quiltavel::docx::XmlEventKind::Eof) break;
   }
   auto after = ahead.next();

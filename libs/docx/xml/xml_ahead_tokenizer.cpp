@@ -29,6 +29,44 @@ constexpr std::size_t kFirstBatchEvents = 64;
 constexpr std::size_t kBatchEvents = 1024;
 constexpr std::size_t kMaxWaitingBatches = 32;
 constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches * 3 / 4;
+// Arriving input is asked for in pieces that double, so that the first
+// events come soon and a token that runs over many pieces is rescanned a
+// bounded number of times.
+constexpr std::size_t kFirstArrivingPiece = 64 * 1024;
+
+// The input as far as it has arrived: the tokenizer waits (next() gives
+// null) where an event may run past it, and more() makes more arrive.
+class ArrivingInput {
+ public:
+  ArrivingInput(std::string_view input, ArrivingText* arriving)
+      : input_(input),
+        arriving_(arriving),
+        offset_(arriving ? static_cast<std::size_t>(input.data() - arriving->buffer().data()) : 0) {}
+
+  // The first view for the tokenizer, and whether it is the whole.
+  std::string_view first() { return arriving_ ? take(kFirstArrivingPiece) : input_; }
+  bool complete() const { return !arriving_ || arriving_->arrived(); }
+
+  // Hands the tokenizer the next piece.
+  void more(XmlTokenizer& tokenizer) {
+    if (piece_ <= kMaxPiece / 2) piece_ *= 2;
+    const std::string_view view = take(piece_);
+    tokenizer.extend(view, complete());
+  }
+
+ private:
+  std::string_view take(std::size_t wanted) {
+    const std::size_t written = arriving_->arrive(wanted);
+    const std::size_t in_input = written > offset_ ? std::min(written - offset_, input_.size()) : 0;
+    return input_.substr(0, in_input);
+  }
+
+  static constexpr std::size_t kMaxPiece = std::numeric_limits<std::size_t>::max();
+  std::string_view input_;
+  ArrivingText* arriving_;
+  std::size_t offset_;
+  std::size_t piece_ = kFirstArrivingPiece;
+};
 
 // Numbers for the names of one text, in the order they are first met: an
 // open-addressed table of the names as written (they point into the text),
@@ -94,13 +132,19 @@ struct AheadTokenizer::Batch {
 
   // Up to `count` events of the tokenizer over `input`, names numbered by
   // `names`; true when the input ended.
-  bool fill(XmlTokenizer& tokenizer, std::string_view input, NameNumbers& names, std::size_t count) {
-    for (std::size_t n = 0; n < count; ++n) {
+  bool fill(XmlTokenizer& tokenizer, std::string_view input, ArrivingInput& arriving, NameNumbers& names,
+            std::size_t count) {
+    for (std::size_t n = 0; n < count;) {
       auto next = tokenizer.next();
       if (!next) {
         fault = std::move(next.error());
         return last = true;
       }
+      if (*next == nullptr) {  // the input so far ends inside an event
+        arriving.more(tokenizer);
+        continue;
+      }
+      ++n;
       const XmlEvent& event = **next;
       // Every text is a range of the input (Eof's is empty).
       const std::size_t offset = event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - input.data());
@@ -125,7 +169,8 @@ struct AheadTokenizer::Batch {
 // back for reuse, and the worker itself.
 class AheadTokenizer::Channel {
  public:
-  explicit Channel(std::string_view input) : worker_([this, input] { produce(input); }) {}
+  Channel(std::string_view input, ArrivingText* arriving)
+      : worker_([this, input, arriving] { produce(input, arriving); }) {}
 
   // The reader stops: a worker waiting for room returns, and is joined.
   ~Channel() {
@@ -181,15 +226,17 @@ class AheadTokenizer::Channel {
 #endif
   }
 
-  void produce(std::string_view input) {
+  void produce(std::string_view input, ArrivingText* arriving_text) {
     try {
-      XmlTokenizer tokenizer(input);
+      ArrivingInput arriving(input, arriving_text);
+      const std::string_view first = arriving.first();
+      XmlTokenizer tokenizer(first, arriving.complete());
       NameNumbers names;
       std::size_t size = kFirstBatchEvents;
       bool last = false;
       while (!last) {
         std::unique_ptr<Batch> batch = take_emptied();
-        last = batch->fill(tokenizer, input, names, size);
+        last = batch->fill(tokenizer, input, arriving, names, size);
         size = std::min(size * 2, kBatchEvents);
         if (!push(std::move(batch))) break;
       }
@@ -246,15 +293,26 @@ class AheadTokenizer::Channel {
   std::jthread worker_;  // last: joined before the rest is destroyed
 };
 
-AheadTokenizer::AheadTokenizer(std::string_view input) : input_(input) {
+AheadTokenizer::AheadTokenizer(std::string_view input, ArrivingText* arriving) : input_(input) {
+  // Tokenising here instead takes the whole input at once.
+  auto tokenize_here = [&] {
+    if (arriving) {
+      ArrivingInput all(input, arriving);
+      const std::string_view first = all.first();
+      inline_.emplace(first, all.complete());
+      while (!all.complete()) all.more(*inline_);
+    } else {
+      inline_.emplace(input);
+    }
+  };
   if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
-    inline_.emplace(input);  // offsets travel as 32 bits
+    tokenize_here();  // offsets travel as 32 bits
     return;
   }
   try {
-    channel_ = std::make_unique<Channel>(input);
+    channel_ = std::make_unique<Channel>(input, arriving);
   } catch (const std::system_error&) {
-    inline_.emplace(input);  // no thread to be had: tokenise here
+    tokenize_here();  // no thread to be had
   }
 }
 

@@ -8,7 +8,8 @@
 // everything read from it stay in the calling thread's caches. The worker
 // also does what it can of the reader's work on each event while the text is
 // in its cache: it numbers the names (XmlEvent::name_id) and marks ASCII texts
-// and plain attribute values.
+// and plain attribute values. When the input is still arriving (see
+// ArrivingText), the worker makes it arrive a piece at a time as it goes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "docx/xml/arriving_text.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
 
 namespace quiltavel::docx {
@@ -25,14 +27,17 @@ namespace quiltavel::docx {
 class AheadTokenizer {
  public:
   // Starts the worker; when no thread can be had, tokenises on the calling
-  // thread instead. `input` must outlive the tokenizer.
-  explicit AheadTokenizer(std::string_view input);
+  // thread instead. `input` must outlive the tokenizer. With `arriving`,
+  // `input` lies in its buffer and only the part of it that has arrived is
+  // read; only the worker makes more arrive (none must arrive meanwhile).
+  explicit AheadTokenizer(std::string_view input, ArrivingText* arriving = nullptr);
   // Stops the worker wherever it is and waits for it.
   ~AheadTokenizer();
   AheadTokenizer(const AheadTokenizer&) = delete;
   AheadTokenizer& operator=(const AheadTokenizer&) = delete;
 
-  // The same events, faults and end as XmlTokenizer::next() over the input;
+  // The same events, faults and end as XmlTokenizer::next() over the input
+  // (over what arrived of it, when it arrives);
   // when a worker runs, with names numbered and texts and values marked.
   // The event stays valid until the next call.
   std::expected<const XmlEvent*, std::string> next() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <expected>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,6 +61,111 @@ std::string varied_markup(std::size_t repeats) {
     xml += "<![CDATA[raw <" + n + ">]]><?pi data?><w:e/><w:r x = \"spaced\" >" + n + "</w:r></w:p >";
   }
   return xml + "</d>";
+}
+
+// Texts that end inside every kind of event, and whole ones.
+std::vector<std::string> texts_in_pieces() {
+  std::vector<std::string> texts = {varied_markup(2), "<d>&amp;</d>", "<d>a &bare; &amp b</d>", "<d a='>' b=\">\">x</d>"};
+  for (const char* tail : {"<unclosed a=\"1\"", "<d>text<unclosed", "<d><!-- open comment", "<d><![CDATA[ open",
+                           "<d><?pi open", "<!DOCTYPE d [ <!ENTITY e 'x'>", "<d>&amp", "<d>a</d", "<d><!", "<d><!-",
+                           "<d><![CDA", "<d>trailing text", "<d></", "<", "&"}) {
+    texts.push_back(varied_markup(1) + tail);
+  }
+  return texts;
+}
+
+// The events of a tokenizer whose input is extended by `piece` bytes each
+// time it asks for more.
+std::pair<std::vector<Seen>, std::string> drain_in_pieces(std::string_view xml, std::size_t piece) {
+  std::size_t given = std::min(piece, xml.size());
+  XmlTokenizer tokenizer(xml.substr(0, given), given == xml.size());
+  struct Extending {
+    XmlTokenizer& tokenizer;
+    std::string_view xml;
+    std::size_t piece;
+    std::size_t& given;
+    std::expected<const XmlEvent*, std::string> next() {
+      while (true) {
+        auto event = tokenizer.next();
+        if (!event || *event != nullptr) return event;
+        EXPECT_LT(given, xml.size()) << "asked for more of a complete input";
+        if (given == xml.size()) return std::unexpected(std::string("asked for more of a complete input"));
+        given = std::min(given + piece, xml.size());
+        tokenizer.extend(xml.substr(0, given), given == xml.size());
+      }
+    }
+  } extending{tokenizer, xml, piece, given};
+  return drain(extending);
+}
+
+// An input that arrives in pieces waits at every event that may run past
+// what has arrived, and then gives exactly the events and faults it gives
+// when whole.
+TEST(XmlTokenizer, InputInPiecesGivesTheEventsOfTheWhole) {
+  for (const std::string& xml : texts_in_pieces()) {
+    XmlTokenizer whole(xml);
+    const auto expected = drain(whole);
+    for (const std::size_t piece : {1, 2, 3, 5, 8, 13, 64}) {
+      SCOPED_TRACE(xml.substr(xml.size() > 40 ? xml.size() - 40 : 0) + " in pieces of " + std::to_string(piece));
+      const auto got = drain_in_pieces(xml, piece);
+      EXPECT_EQ(got.second, expected.second);
+      EXPECT_TRUE(got.first == expected.first);
+    }
+  }
+}
+
+// Text that arrives when asked, `step` bytes at most each time, and may run
+// short of its buffer.
+class TestArriving final : public ArrivingText {
+ public:
+  TestArriving(std::string_view buffer, std::size_t step, std::size_t ends_at)
+      : buffer_(buffer), step_(step), ends_at_(ends_at) {}
+  std::string_view buffer() const override { return buffer_; }
+  std::size_t arrive(std::size_t wanted) override {
+    ++calls_;
+    written_ = std::min({written_ + std::min(wanted, step_), ends_at_});
+    return written_;
+  }
+  bool arrived() const override { return written_ == ends_at_; }
+  std::size_t calls() const { return calls_; }
+
+ private:
+  std::string_view buffer_;
+  std::size_t step_;
+  std::size_t ends_at_;
+  std::size_t written_ = 0;
+  std::size_t calls_ = 0;
+};
+
+// The worker makes arriving text arrive as it goes: the events are those of
+// the text that arrives, whether the input starts the buffer or after a
+// byte-order mark, and whether all of it arrives or the source runs short.
+TEST(AheadTokenizer, TokenisesTextAsItArrives) {
+  const std::string markup = varied_markup(3000);
+  const std::string buffer = "\xEF\xBB\xBF" + markup;
+  struct Case {
+    std::size_t offset;  // of the input in the buffer
+    std::size_t step;
+    std::size_t ends_at;
+  };
+  const Case cases[] = {
+      {0, 1000, buffer.size()}, {3, 1000, buffer.size()}, {3, 70'000, buffer.size()},
+      {3, 4096, buffer.size() / 2},  // runs short in the middle of the text
+      {0, 1, 2},                     // runs short inside the byte-order mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.step) + " " + std::to_string(c.ends_at));
+    const std::string_view input = std::string_view(buffer).substr(c.offset);
+    TestArriving arriving(buffer, c.step, c.ends_at);
+    AheadTokenizer ahead(input, &arriving);
+    const auto got = drain(ahead);
+    XmlTokenizer plain(input.substr(0, c.ends_at > c.offset ? c.ends_at - c.offset : 0));
+    const auto expected = drain(plain);
+    EXPECT_EQ(got.second, expected.second);
+    ASSERT_EQ(got.first.size(), expected.first.size());
+    EXPECT_TRUE(got.first == expected.first);
+    EXPECT_TRUE(arriving.arrived());
+  }
 }
 
 TEST(AheadTokenizer, GivesTheEventsOfTheTokenizer) {

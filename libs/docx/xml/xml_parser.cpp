@@ -582,6 +582,22 @@ namespace {
 
 std::expected<XmlElement, DocxError> parse_text(std::string_view bytes, std::span<const NamespacePrefix> extra,
                                                 const XmlChildStream* stream) {
+  ArrivingText* arriving = stream ? stream->arriving : nullptr;
+  if (arriving) {
+    // `bytes` is the arriving buffer; its byte-order mark is read first. Text
+    // that is not tokenised ahead or is UTF-16 (decoded whole), and text that
+    // has all arrived, are read as complete bytes.
+    constexpr std::size_t kLongestByteOrderMark = 3;
+    std::size_t written = arriving->arrive(kLongestByteOrderMark);
+    const bool utf16 = written >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
+    if (utf16 || !stream->tokenize_ahead) {
+      while (!arriving->arrived()) written = arriving->arrive(bytes.size());
+    }
+    if (arriving->arrived()) {
+      bytes = bytes.substr(0, written);
+      arriving = nullptr;
+    }
+  }
   std::string decoded;
   std::string_view text = bytes;
   if (bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
@@ -592,7 +608,7 @@ std::expected<XmlElement, DocxError> parse_text(std::string_view bytes, std::spa
   }
   PartParser parser(extra, stream);
   if (stream && stream->tokenize_ahead) {
-    AheadTokenizer tokenizer(text);
+    AheadTokenizer tokenizer(text, arriving);
     return parser.run(tokenizer);
   }
   XmlTokenizer tokenizer(text);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "docx/docx_error.hpp"
+#include "docx/xml/arriving_text.hpp"
 #include "docx/xml/xml_element.hpp"
 #include "docx/xml/xml_namespaces.hpp"
 
@@ -48,6 +49,9 @@ struct XmlChildStream {
   // Tokenise on a worker thread (see AheadTokenizer) while the tree is built
   // and the callbacks run on the calling thread.
   bool tokenize_ahead = false;
+  // The bytes given to the parse are the buffer of this text, still arriving;
+  // the parse makes it arrive (on the worker, with tokenize_ahead) as it goes.
+  ArrivingText* arriving = nullptr;
 };
 
 std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,

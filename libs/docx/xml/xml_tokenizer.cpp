@@ -28,6 +28,12 @@ std::size_t find_byte(std::string_view text, char c, std::size_t from, std::size
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : to;
 }
 
+// What next() answers while an event may run past the input so far.
+constexpr const XmlEvent* kNeedsMoreInput = nullptr;
+
+// The longest markup opening that tells declarations apart ("<![CDATA[", "<!DOCTYPE").
+constexpr std::size_t kLongestMarkupOpening = 9;
+
 }  // namespace
 
 const XmlEvent* XmlTokenizer::emit(XmlEventKind kind, std::string_view text) {
@@ -40,6 +46,7 @@ const XmlEvent* XmlTokenizer::emit(XmlEventKind kind, std::string_view text) {
 
 std::expected<const XmlEvent*, std::string> XmlTokenizer::next() {
   if (done_ || pos_ >= input_.size()) {
+    if (!done_ && !complete_) return kNeedsMoreInput;
     done_ = true;
     return emit(XmlEventKind::Eof, {});
   }
@@ -59,6 +66,7 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_text() {
       if (c == ';' || c == '<' || c == '&' || is_xml_space(c)) break;
       ++end;
     }
+    if (end == input_.size() && !complete_) return kNeedsMoreInput;
     if (end < input_.size() && input_[end] == ';') {
       pos_ = end + 1;
       return emit(XmlEventKind::Reference, input_.substr(start + 1, end - start - 1));
@@ -68,17 +76,23 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_text() {
   }
   // Text runs to the next '<' or '&'.
   const std::size_t end = find_byte(input_, '&', start, find_byte(input_, '<', start, input_.size()));
+  if (end == input_.size() && !complete_) return kNeedsMoreInput;
   pos_ = end;
   return emit(XmlEventKind::Text, input_.substr(start, end - start));
 }
 
 std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
   const std::string_view rest = input_.substr(pos_);
+  if (!complete_ && (rest.size() < 2 || (rest[1] == '!' && rest.size() < kLongestMarkupOpening))) {
+    return kNeedsMoreInput;
+  }
   // Start tags are by far the most common markup: the second byte tells them apart.
   const char second = rest.size() > 1 ? rest[1] : '\0';
   if (second != '?' && second != '!' && second != '/') return read_tag();
+  // Below, an unclosed construct waits for more input until it is complete.
   if (rest.starts_with("<?")) {
     const std::size_t end = rest.find("?>", 2);
+    if (end == std::string_view::npos && !complete_) return kNeedsMoreInput;
     if (end == std::string_view::npos) return std::unexpected(fmt::format("unclosed processing instruction at byte {}", pos_));
     const std::string_view body = rest.substr(2, end - 2);
     pos_ += end + 2;
@@ -87,12 +101,14 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
   }
   if (rest.starts_with("<!--")) {
     const std::size_t end = rest.find("-->", 4);
+    if (end == std::string_view::npos && !complete_) return kNeedsMoreInput;
     if (end == std::string_view::npos) return std::unexpected(fmt::format("unclosed comment at byte {}", pos_));
     pos_ += end + 3;
     return emit(XmlEventKind::Comment, rest.substr(4, end - 4));
   }
   if (rest.starts_with("<![CDATA[")) {
     const std::size_t end = rest.find("]]>", 9);
+    if (end == std::string_view::npos && !complete_) return kNeedsMoreInput;
     if (end == std::string_view::npos) return std::unexpected(fmt::format("unclosed CDATA section at byte {}", pos_));
     pos_ += end + 3;
     return emit(XmlEventKind::CData, rest.substr(9, end - 9));
@@ -116,6 +132,7 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
         break;
       }
     }
+    if (i >= rest.size() && !complete_) return kNeedsMoreInput;
     if (i >= rest.size()) return std::unexpected(fmt::format("unclosed document type declaration at byte {}", pos_));
     pos_ += i + 1;
     return emit(XmlEventKind::DocType, rest.substr(9, i - 9));
@@ -123,6 +140,7 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_markup() {
   if (rest.starts_with("<!")) return std::unexpected(fmt::format("unknown markup declaration at byte {}", pos_));
   if (rest.starts_with("</")) {
     const std::size_t end = rest.find('>', 2);
+    if (end == std::string_view::npos && !complete_) return kNeedsMoreInput;
     if (end == std::string_view::npos) return std::unexpected(fmt::format("unclosed end tag at byte {}", pos_));
     std::string_view name = rest.substr(2, end - 2);
     while (!name.empty() && is_xml_space(name.back())) name.remove_suffix(1);
@@ -156,6 +174,7 @@ std::expected<const XmlEvent*, std::string> XmlTokenizer::read_tag() {
       }
     }
   }
+  if (i >= input_.size() && !complete_) return kNeedsMoreInput;
   if (i >= input_.size()) return std::unexpected(fmt::format("unclosed tag at byte {}", start));
   std::string_view inner = input_.substr(start + 1, i - start - 1);
   const bool empty = !inner.empty() && inner.back() == '/';

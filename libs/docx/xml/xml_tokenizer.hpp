@@ -60,11 +60,21 @@ struct XmlEvent {
 
 class XmlTokenizer {
  public:
-  explicit XmlTokenizer(std::string_view input) : input_(input) {}
+  // `complete` false: the input arrives in pieces (see extend()).
+  explicit XmlTokenizer(std::string_view input, bool complete = true) : input_(input), complete_(complete) {}
 
   // The next event, or the description of a syntax fault. After Eof or a
-  // fault, further calls keep returning Eof.
+  // fault, further calls keep returning Eof. While the input is not
+  // complete, null where the next event may run past the bytes so far: the
+  // tokenizer then waits, where it stands, for extend().
   std::expected<const XmlEvent*, std::string> next();
+
+  // More of the input: `input` starts where the earlier one did and holds
+  // at least as much; `complete` once nothing more will come.
+  void extend(std::string_view input, bool complete) {
+    input_ = input;
+    complete_ = complete;
+  }
 
   // Byte offset of the next unread byte.
   std::size_t position() const { return pos_; }
@@ -77,6 +87,7 @@ class XmlTokenizer {
   const XmlEvent* emit(XmlEventKind kind, std::string_view text);
 
   std::string_view input_;
+  bool complete_ = true;
   std::size_t pos_ = 0;
   std::size_t open_ = 0;
   bool done_ = false;
