@@ -240,6 +240,31 @@ TEST(OpenZipPackage, ChecksumsAreComparedApartFromInflating) {
   }
 }
 
+// Deflated parts the caller picks are left as their raw streams, with what
+// their entries declare; the limits still apply to them by their declared
+// sizes, and a part past a limit is not deferred but refused.
+TEST(OpenZipPackage, DeferredPartsAreLeftDeflated) {
+  RawEntry large{"word/document.xml", text_bytes(std::string(5000, 'd'))};
+  RawEntry stored{"word/stored.xml", text_bytes(std::string(5000, 's')), false};
+  const auto all = [](std::string_view, std::uint64_t) { return true; };
+  auto unchecked = open_zip_package_unchecked(build_raw_zip({entry("small.xml"), large, stored}), all);
+  ASSERT_TRUE(unchecked) << unchecked.error().message();
+  ASSERT_EQ(unchecked->parts.size(), 1u);  // only deflated parts are deferred: the stored one is read
+  EXPECT_TRUE(unchecked->parts.contains("word/stored.xml"));
+  ASSERT_EQ(unchecked->deferred.size(), 2u);
+  const DeferredPart& part = unchecked->deferred[1];
+  EXPECT_EQ(part.name, "word/document.xml");
+  EXPECT_EQ(part.size, 5000u);
+  EXPECT_EQ(part.crc, static_cast<std::uint32_t>(crc32_z(0, large.data.data(), large.data.size())));
+  EXPECT_EQ(part.stream, testing::raw_deflate(large.data));
+
+  RawEntry overdeclared = entry("big.xml");
+  overdeclared.declared_size = kMaxPartBytes + 1;
+  auto refused = open_zip_package_unchecked(build_raw_zip({overdeclared}), all);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message(), "limit exceeded: part big.xml declares 67108865 bytes");
+}
+
 // The inflating done here reports damaged streams as libzip does.
 TEST(OpenZipPackage, DamagedDeflateStreams) {
   RawEntry garbage{"g.xml", text_bytes("twenty bytes of text")};

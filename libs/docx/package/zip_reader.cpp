@@ -98,6 +98,19 @@ class EntryReader {
 
   bool is_open() const { return file_ != nullptr; }
 
+  // The raw stream of a deflated entry, as far as it goes up to `size` bytes.
+  PartBytes raw(std::size_t size) {
+    PartBytes stream(size);
+    std::size_t got = 0;
+    while (got < size) {
+      const zip_int64_t n = zip_fread(file_.get(), stream.data() + got, size - got);
+      if (n <= 0) break;  // a stream cut short is the inflater's to find
+      got += static_cast<std::size_t>(n);
+    }
+    stream.resize(got);
+    return stream;
+  }
+
   // Up to `size` bytes into `out`: how many, 0 at the end, -1 on a fault.
   zip_int64_t read(std::uint8_t* out, std::size_t size) {
     if (coding_ == EntryCoding::Libzip) return zip_fread(file_.get(), out, size);
@@ -166,7 +179,8 @@ std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint
   return largest;
 }
 
-std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes) {
+std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes,
+                                                                        const DeferPart& defer) {
   auto too_many = [](std::uint64_t count) { return std::unexpected(limit_error(fmt::format("{} zip entries", count))); };
   // The count is checked before the archive's directory is loaded.
   if (auto announced = announced_zip_entry_count(bytes); announced && *announced > kMaxPackageEntries) {
@@ -227,6 +241,14 @@ std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::sp
     }
     const std::uint64_t budget_left = total > kPackageBudgetBytes ? 0 : kPackageBudgetBytes - total;
     const std::uint64_t limit = std::min(kMaxPartBytes, budget_left);
+
+    constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if (coding == EntryCoding::Deflated && defer && (stat.valid & kSizes) == kSizes && declared <= limit &&
+        stat.comp_size <= bytes.size() && defer(name, declared)) {
+      package.deferred.push_back({name, file.raw(static_cast<std::size_t>(stat.comp_size)), declared, stat.crc});
+      total += declared;
+      continue;
+    }
 
     // Inflate at most limit + 1 bytes, whatever the entry declares. Data goes
     // straight into the reserved buffer; once that is full, a probe chunk

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "docx/docx_error.hpp"
 #include "docx/package/part_checksums.hpp"
+#include "docx/package/part_inflater.hpp"
 #include "docx/package/part_map.hpp"
 
 namespace quiltavel::docx {
@@ -24,14 +27,24 @@ inline std::expected<PartMap, DocxError> read_zip_package(std::span<const std::u
 
 // The parts with the CRC-32 comparisons still to make: every deflated
 // part's. The rest (stored and other methods) libzip checked as it read them.
+// Deferred parts are not in `parts`: see PartInflater.
 struct UncheckedZipPackage {
   PartMap parts;
   std::vector<PartChecksum> checksums;
+  std::vector<DeferredPart> deferred;
 };
+
+// Which deflated parts to leave deflated, by name and declared size.
+using DeferPart = std::function<bool(std::string_view name, std::uint64_t declared)>;
 
 // open_zip_package without the comparisons, which the caller makes (see
 // PartChecksumCheck) before it trusts the parts; every other check is made.
-std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes);
+// Parts that `defer` picks, within the limits by their declared size, are
+// left deflated and counted at that size. A deferred part that turns out
+// another size or damaged makes this differ from open_zip_package: its
+// caller then opens the package again without deferring any.
+std::expected<UncheckedZipPackage, DocxError> open_zip_package_unchecked(std::span<const std::uint8_t> bytes,
+                                                                        const DeferPart& defer = {});
 
 // The largest entry count that any end-of-central-directory record in the
 // archive's tail announces (zip64 records included), read before the directory

@@ -1,12 +1,19 @@
 #include "docx/read/open_package.hpp"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "docx/crypto/encrypted_package.hpp"
 #include "docx/crypto/secret_bytes.hpp"
 #include "docx/package/part_checksums.hpp"
+#include "docx/package/part_inflater.hpp"
 #include "docx/package/zip_reader.hpp"
+#include "docx/read/main_part_stream.hpp"
 #include "docx/read/reader.hpp"
 #include "docx/text_util.hpp"
 
@@ -28,16 +35,63 @@ class PlaintextGuard {
   std::vector<std::uint8_t>& bytes_;
 };
 
-std::expected<doc::Document, DocxError> open_zip(std::span<const std::uint8_t> bytes) {
-  auto package = open_zip_package_unchecked(bytes);
-  if (!package) return std::unexpected(package.error());
-  // The parts' checksums are compared while they are read; a part that fails
-  // its comparison discards whatever was read, so the fault reported is the
-  // damaged part, not what reading it made of its bytes.
-  PartChecksumCheck check(std::move(package->checksums));
-  auto document = read_docx_package(package->parts);
-  if (auto checked = check.wait(); !checked) return std::unexpected(checked.error());
+// Large XML parts are left deflated while the package is unzipped: the main
+// part is inflated on another thread while it is read, a piece ahead of the
+// worker that tokenises it, so that reading starts before it is all
+// inflated; any other is inflated here.
+bool defers_part(std::string_view name, std::uint64_t declared) {
+  constexpr std::string_view kXml = ".xml";
+  return declared >= kThreadedParseBytes && name.size() >= kXml.size() &&
+         ascii_iequals(name.substr(name.size() - kXml.size()), kXml);
+}
+
+// Reads an unzipped package; none when a deferred part turned out another
+// size than it declares, or damaged, for the caller to open the package
+// again without deferring (which reports such parts as it always has).
+std::optional<std::expected<doc::Document, DocxError>> read_unzipped(UncheckedZipPackage& package) {
+  std::vector<std::unique_ptr<PartInflater>> inflaters;
+  for (DeferredPart& part : package.deferred) {
+    inflaters.push_back(std::make_unique<PartInflater>(std::move(part)));
+    package.parts.insert_or_assign(inflaters.back()->name(), inflaters.back()->bytes());
+  }
+  const SharedBytes main_bytes = find_part(package.parts, main_part_name(package.parts));
+  PartInflater* main = nullptr;
+  for (const auto& inflater : inflaters) {
+    if (inflater->bytes() == main_bytes) {
+      main = inflater.get();
+    } else if (inflater->finish() != PartInflater::Outcome::Intact) {
+      return std::nullopt;
+    }
+  }
+  // The main part is inflated on another thread, ahead of the worker that
+  // tokenises it, and then the parts' checksums are compared, while the
+  // parts are read. A part that fails its comparison discards whatever was
+  // read, so the fault reported is the damaged part, not what reading it
+  // made of its bytes.
+  std::optional<PartInflatedAhead> ahead;
+  std::function<void()> inflate_main;
+  if (main) {
+    ahead.emplace(*main);
+    inflate_main = [&ahead] { ahead->inflate_all(); };
+  }
+  PartChecksumCheck check(std::move(package.checksums), std::move(inflate_main));
+  auto document = read_docx_package(package.parts, ahead ? &*ahead : nullptr);
+  auto checked = check.wait();
+  if (main && main->outcome() != PartInflater::Outcome::Intact) return std::nullopt;
+  if (!checked) return std::unexpected(checked.error());
   return document;
+}
+
+std::expected<doc::Document, DocxError> open_zip(std::span<const std::uint8_t> bytes) {
+  auto package = open_zip_package_unchecked(bytes, defers_part);
+  if (package) {
+    if (auto read = read_unzipped(*package)) return std::move(*read);
+  }
+  // A fault, or a deferred part that was not as it declared: the ordinary
+  // open, which finds and reports faults entry by entry, in order.
+  package = open_zip_package_unchecked(bytes);
+  if (!package) return std::unexpected(package.error());
+  return std::move(*read_unzipped(*package));  // nothing deferred: always read
 }
 
 }  // namespace

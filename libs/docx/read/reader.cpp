@@ -238,19 +238,25 @@ void read_glossary_document(ReadContext& ctx, const Relationships& main_rels) {
 
 namespace {
 
+std::string main_part_name(const Relationships& package_rels) {
+  if (auto target = internal_target(package_rels, "officeDocument")) return std::string(*target);
+  return std::string(kDefaultMainPart);
+}
+
 // Reads the package. With `stream_body`, the body's blocks are read while the
 // main part is parsed, each as soon as its element is complete, so the body's
 // element tree is never held whole; the result is the same as reading from
 // the complete tree, which is what happens without it.
-std::expected<doc::Document, DocxError> read_package(const PartMap& package, bool stream_body) {
+std::expected<doc::Document, DocxError> read_package(const PartMap& package, bool stream_body,
+                                                     ArrivingText* arriving = nullptr) {
   if (auto checked = check_package_parts(package); !checked) return std::unexpected(checked.error());
 
   const Relationships package_rels = read_relationships(package, "");
-  std::string main_part(kDefaultMainPart);
-  if (auto target = internal_target(package_rels, "officeDocument")) main_part = *target;
+  const std::string main_part = main_part_name(package_rels);
 
   const SharedBytes main_bytes = find_part(package, main_part);
   if (!main_bytes) return std::unexpected(missing_part_error(main_part));
+  if (arriving && arriving->buffer().data() != reinterpret_cast<const char*>(main_bytes->data())) arriving = nullptr;
 
   std::optional<MainReader> reader;
   bool background_before_body = false;
@@ -269,8 +275,14 @@ std::expected<doc::Document, DocxError> read_package(const PartMap& package, boo
     }
     read_block(reader->ctx, reader->story, child, reader->main_rels, reader->blocks, 0);
   };
+  stream.arriving = stream_body ? arriving : nullptr;
   auto root = stream_body ? parse_main_part(bytes_view(*main_bytes), stream)
                           : parse_xml_part(bytes_view(*main_bytes));
+  // The parse ends with the root element: what follows it arrives now, so
+  // that whatever reads the part from here on reads it whole.
+  if (arriving) {
+    while (!arriving->arrived()) arriving->arrive(main_bytes->size());
+  }
   if (!root) return std::unexpected(root.error());
   if (root->name != "w:document") return std::unexpected(not_word_error("root element is " + root->name));
 
@@ -310,5 +322,16 @@ std::expected<doc::Document, DocxError> read_package(const PartMap& package, boo
 std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package) {
   return read_package(package, true);
 }
+
+std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package, ArrivingText* main_part) {
+  if (!main_part) return read_package(package, true);
+  // A failed package check returns before the part is parsed: it still
+  // arrives whole, as promised.
+  auto document = read_package(package, true, main_part);
+  while (!main_part->arrived()) main_part->arrive(main_part->buffer().size());
+  return document;
+}
+
+std::string main_part_name(const PartMap& package) { return main_part_name(read_relationships(package, "")); }
 
 }  // namespace quiltavel::docx
