@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -12,6 +13,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "docx/xml/xml_name_key.hpp"
 #include "docx/xml/xml_text_checks.hpp"
@@ -118,13 +123,36 @@ class NameNumbers {
 }  // namespace
 
 struct AheadTokenizer::Batch {
-  std::vector<Event> events;
+  // Written around the worker's cache (see stream_event).
+  std::unique_ptr<Event[]> events = std::make_unique_for_overwrite<Event[]>(kBatchEvents);
+  std::size_t event_count = 0;
   std::vector<XmlRawAttr> attrs;
   std::optional<std::string> fault;  // after the events; ends the input
   bool last = false;                 // ends with Eof or the fault
 
+  // Stores an event record without taking its line into this core's cache.
+  // A batch's lines were last read on the reader's core: taking each back
+  // before writing it held the worker up far longer than writing around its
+  // cache, and the reader reads them in order, which memory serves quickly.
+  static void stream_event(Event* to, const Event& event) {
+#if defined(__SSE2__)
+    __m128i bits;
+    std::memcpy(&bits, &event, sizeof bits);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), bits);
+#else
+    *to = event;
+#endif
+  }
+
+  // Makes the streamed stores visible before the batch is handed over.
+  static void finish_streamed_events() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+  }
+
   void clear() {
-    events.clear();
+    event_count = 0;
     attrs.clear();
     fault.reset();
     last = false;
@@ -150,10 +178,11 @@ struct AheadTokenizer::Batch {
       const std::size_t offset = event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - input.data());
       const bool tag = event.kind == XmlEventKind::Start || event.kind == XmlEventKind::Empty;
       const bool text = event.kind == XmlEventKind::Text || event.kind == XmlEventKind::Reference;
-      events.push_back(Event{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(event.text.size()),
-                             static_cast<std::uint32_t>(event.attrs.size()),
-                             tag ? names.number(event.text) : kUnknownXmlName, event.kind,
-                             text && xml_text_is_ascii(event.text)});
+      stream_event(&events[event_count++],
+                   Event{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(event.text.size()),
+                         static_cast<std::uint32_t>(event.attrs.size()),
+                         tag ? names.number(event.text) : kUnknownXmlName, event.kind,
+                         text && xml_text_is_ascii(event.text)});
       for (const XmlRawAttr& attr : event.attrs) {
         XmlRawAttr& marked = attrs.emplace_back(attr);
         marked.name_id = names.number(attr.name);
@@ -237,6 +266,7 @@ class AheadTokenizer::Channel {
       while (!last) {
         std::unique_ptr<Batch> batch = take_emptied();
         last = batch->fill(tokenizer, input, arriving, names, size);
+        Batch::finish_streamed_events();
         size = std::min(size * 2, kBatchEvents);
         if (!push(std::move(batch))) break;
       }
@@ -324,8 +354,8 @@ bool AheadTokenizer::take_batch() {
   next_attr_ = nullptr;
   batch_ = channel_->pop();
   if (!batch_) return false;
-  next_event_ = batch_->events.data();
-  batch_end_ = next_event_ + batch_->events.size();
+  next_event_ = batch_->events.get();
+  batch_end_ = next_event_ + batch_->event_count;
   next_attr_ = batch_->attrs.data();
   return true;
 }

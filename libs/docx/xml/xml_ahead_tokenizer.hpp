@@ -48,8 +48,9 @@ class AheadTokenizer {
  private:
   // An event as it travels, in 16 bytes (the lines the two threads pass
   // between them are what costs): its text as a range of the input, its
-  // attributes as the next ones of its batch.
-  struct Event {
+  // attributes as the next ones of its batch. Aligned so that it is stored
+  // as one 16-byte value.
+  struct alignas(16) Event {
     std::uint32_t text_offset;
     std::uint32_t text_size;
     std::uint32_t attr_count;
