@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a Word package: the encrypted-package probe and
 // descriptor check, the zip reader with its limits, the map check, content
-// types, relationships and the XML part parser on every part.
+// types, relationships and the XML part parser on every part; then the whole
+// open, which inflates a large main part while it reads it.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "docx/package/content_types.hpp"
 #include "docx/package/relationships.hpp"
 #include "docx/package/zip_reader.hpp"
+#include "docx/read/open_package.hpp"
 #include "docx/xml/xml_parser.hpp"
 
 using namespace quiltavel::docx;
@@ -35,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Relationship& rel : package_relationships) {
     if (!rel.external) (void)read_relationships(*parts, rel.target);
   }
+  (void)open_docx_bytes(bytes);
   return 0;
 }
