@@ -106,6 +106,30 @@ TEST(OpenZipPackage, EntryCountIsCheckedBeforeReading) {
   EXPECT_EQ(open_error(build_raw_zip(entries)), "limit exceeded: 10001 zip entries");
 }
 
+// Every end record within reach of the end counts: one hidden in the
+// archive's comment announces its own count, and the largest is taken.
+TEST(OpenZipPackage, AnnouncedEntryCountIsTheLargestInReach) {
+  auto zip = build_raw_zip({entry("a.xml"), entry("b.xml"), entry("PPPP.xml", std::string(3000, 'P'))});
+  EXPECT_EQ(announced_zip_entry_count(zip), 3u);
+  EXPECT_EQ(announced_zip_entry_count(text_bytes("PK")), std::nullopt);
+  EXPECT_EQ(announced_zip_entry_count(text_bytes(std::string(5000, 'P'))), std::nullopt);
+
+  // An end record announcing 20000 entries, then 'P' bytes as a comment.
+  PartBytes hidden = zip;
+  const PartBytes record = {'P', 'K', 5, 6, 0, 0, 0, 0, 0x20, 0x4E, 0x20, 0x4E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  hidden.insert(hidden.end(), record.begin(), record.end());
+  hidden.insert(hidden.end(), 1000, 'P');
+  EXPECT_EQ(announced_zip_entry_count(hidden), 20000u);
+  // Out of reach: more than a comment's length before the end.
+  hidden.insert(hidden.end(), 70'000, 'P');
+  EXPECT_EQ(announced_zip_entry_count(hidden), std::nullopt);
+
+  // A record in the stored data of the last entry, before the real one.
+  const std::string stored(record.begin(), record.end());
+  EXPECT_EQ(announced_zip_entry_count(build_raw_zip({entry("a.xml"), RawEntry{"b.bin", text_bytes(stored), false}})),
+            20000u);
+}
+
 TEST(OpenZipPackage, UnsafeNamesAreRefused) {
   const std::string unsafe = "limit exceeded: the package contains an unsafe part path or symbolic link";
   for (const char* name : {"/abs.xml", "word\\doc.xml", "C:doc.xml", "a//b.xml", "a/./b.xml", "a/../b.xml", ".",

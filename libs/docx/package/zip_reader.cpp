@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -165,7 +166,13 @@ std::optional<std::uint64_t> announced_zip_entry_count(std::span<const std::uint
   std::optional<std::uint64_t> largest;
   const std::size_t last = b.size() - kEocdSize;
   const std::size_t first = last > kMaxCommentBytes ? last - kMaxCommentBytes : 0;
-  for (std::size_t at = last + 1; at-- > first;) {
+  // Every record in reach counts, not only the last: one hidden in a comment
+  // may announce more. Candidates are found by their first byte, 'P'.
+  for (std::size_t end = last + 1; end > first;) {
+    const void* hit = memrchr(b.data() + first, 'P', end - first);
+    if (!hit) break;
+    const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - b.data());
+    end = at;
     if (!signature_at(b, at, 0x06054b50)) continue;
     std::uint64_t count = std::max(u16_at(b, at + 8), u16_at(b, at + 10));
     if (at >= kZip64LocatorSize && signature_at(b, at - kZip64LocatorSize, 0x07064b50)) {
