@@ -39,23 +39,17 @@ std::expected<void, DocxError> check_part_checksums(std::span<const PartChecksum
   return {};
 }
 
-PartChecksumCheck::PartChecksumCheck(std::vector<PartChecksum> checksums, std::function<void()> first)
-    : checksums_(std::move(checksums)), first_(std::move(first)) {
+PartChecksumCheck::PartChecksumCheck(std::vector<PartChecksum> checksums) : checksums_(std::move(checksums)) {
   std::uint64_t total = 0;
   for (const PartChecksum& checksum : checksums_) total += checksum.bytes->size();
-  if (first_ || total >= kThreadedCheckBytes) {
+  if (total >= kThreadedCheckBytes) {
     try {
-      thread_ = std::jthread([this] { run(); });
+      thread_ = std::jthread([this] { result_ = check_part_checksums(checksums_); });
       return;
     } catch (const std::system_error&) {
-      // No thread to be had: all is done here.
+      // No thread to be had: compare them here.
     }
   }
-  run();
-}
-
-void PartChecksumCheck::run() {
-  if (first_) first_();
   result_ = check_part_checksums(checksums_);
 }
 

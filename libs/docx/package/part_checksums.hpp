@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <span>
 #include <string>
 #include <thread>
@@ -30,11 +29,10 @@ std::expected<void, DocxError> check_part_checksums(std::span<const PartChecksum
 // Compares the checksums on a thread of its own when they cover enough bytes
 // to be worth one, else at once. The bytes are only read, so the caller may
 // read them meanwhile; it must not trust what it made of them before wait()
-// has succeeded. A `first` job runs on that thread (always started then)
-// before the comparisons; here, before them, when no thread can be had.
+// has succeeded.
 class PartChecksumCheck {
  public:
-  explicit PartChecksumCheck(std::vector<PartChecksum> checksums, std::function<void()> first = {});
+  explicit PartChecksumCheck(std::vector<PartChecksum> checksums);
   PartChecksumCheck(const PartChecksumCheck&) = delete;
   PartChecksumCheck& operator=(const PartChecksumCheck&) = delete;
   ~PartChecksumCheck();
@@ -43,10 +41,7 @@ class PartChecksumCheck {
   std::expected<void, DocxError> wait();
 
  private:
-  void run();
-
   std::vector<PartChecksum> checksums_;
-  std::function<void()> first_;
   std::expected<void, DocxError> result_;
   std::jthread thread_;
 };

@@ -101,37 +101,4 @@ void PartInflater::end(Outcome outcome) {
   part_.stream = PartBytes();
 }
 
-void PartInflatedAhead::inflate_all() {
-  constexpr std::size_t kPiece = 64 * 1024;
-  while (true) {
-    const std::size_t written = inflater_.arrive(kPiece);
-    const bool done = inflater_.arrived();
-    published_.store(written | (done ? kArrived : 0), std::memory_order_release);
-    published_.notify_all();
-    if (done) return;
-  }
-}
-
-std::size_t PartInflatedAhead::arrive(std::size_t wanted) {
-  const std::size_t size = inflater_.buffer().size();
-  const std::size_t target = seen_ + std::min(wanted, size - std::min(seen_, size));
-  // The inflater is far quicker than any reader: a short spin mostly finds
-  // the bytes there, before sleeping is worth its cost.
-  constexpr int kSpins = 4096;
-  std::uint64_t state = published_.load(std::memory_order_acquire);
-  for (int spin = 0; !(state & kArrived) && (state & ~kArrived) < target; ++spin) {
-    if (spin < kSpins) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    } else {
-      published_.wait(state, std::memory_order_acquire);
-    }
-    state = published_.load(std::memory_order_acquire);
-  }
-  seen_ = static_cast<std::size_t>(state & ~kArrived);
-  arrived_ = (state & kArrived) != 0;
-  return seen_;
-}
-
 }  // namespace quiltavel::docx

@@ -4,7 +4,6 @@
 // entry declares, so that a reader can start on the first pieces while the
 // rest is inflated (see ArrivingText).
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,32 +59,6 @@ class PartInflater final : public ArrivingText {
   std::size_t written_ = 0;
   std::uint32_t crc_ = 0;
   Outcome outcome_ = Outcome::Inflating;
-};
-
-// A PartInflater run to its end on another thread (see inflate_all()), while
-// a reader on a third takes the bytes as they come: arrive() waits for them
-// instead of inflating them.
-class PartInflatedAhead final : public ArrivingText {
- public:
-  explicit PartInflatedAhead(PartInflater& inflater) : inflater_(inflater) {}
-
-  // On the inflating thread: inflates the whole part, publishing each piece.
-  void inflate_all();
-
-  std::string_view buffer() const override { return inflater_.buffer(); }
-  std::size_t arrive(std::size_t wanted) override;
-  bool arrived() const override { return arrived_; }
-
- private:
-  // The count written, with kArrived set once it is final: one value, so
-  // that a waiting reader wakes for either.
-  static constexpr std::uint64_t kArrived = std::uint64_t{1} << 63;
-
-  PartInflater& inflater_;
-  std::atomic<std::uint64_t> published_{0};
-  // The reader's side.
-  std::size_t seen_ = 0;
-  bool arrived_ = false;
 };
 
 }  // namespace quiltavel::docx

@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "docx/test_support/raw_zip.hpp"
@@ -75,46 +74,6 @@ TEST(PartInflater, ReportsAPartThatIsNotAsItDeclares) {
   // An empty part with an empty stream is complete at once.
   PartInflater empty(deferred({}));
   EXPECT_EQ(empty.finish(), Outcome::Intact);
-}
-
-// One thread inflates while another takes the bytes as they are published.
-TEST(PartInflatedAhead, TheReaderWaitsForThePieces) {
-  const PartBytes content = sample(2'000'000);
-  for (const std::size_t wanted : {std::size_t{1}, std::size_t{4096}, std::size_t{5'000'000}}) {
-    SCOPED_TRACE(wanted);
-    PartInflater inflater(deferred(content));
-    PartInflatedAhead ahead(inflater);
-    std::jthread inflating([&] { ahead.inflate_all(); });
-    std::size_t seen = 0;
-    std::size_t calls = 0;
-    while (!ahead.arrived()) {
-      const std::size_t now = ahead.arrive(wanted);
-      ASSERT_GE(now, seen);
-      ASSERT_LE(now, content.size());
-      // What was published is final: read it as the reader does.
-      ASSERT_EQ(ahead.buffer().substr(seen, now - seen), text(content).substr(seen, now - seen));
-      seen = now;
-      if (++calls > 10'000'000) FAIL() << "no progress";
-    }
-    EXPECT_EQ(seen, content.size());
-    inflating.join();
-    EXPECT_EQ(inflater.outcome(), PartInflater::Outcome::Intact);
-  }
-}
-
-// A reader that asks past a part that ends short is told it has all arrived.
-TEST(PartInflatedAhead, APartThatEndsShortArrivesShort) {
-  const PartBytes content = sample(200'000);
-  DeferredPart part = deferred(content);
-  part.size += 5000;
-  PartInflater inflater(std::move(part));
-  PartInflatedAhead ahead(inflater);
-  std::jthread inflating([&] { ahead.inflate_all(); });
-  std::size_t seen = 0;
-  while (!ahead.arrived()) seen = ahead.arrive(1 << 20);
-  inflating.join();
-  EXPECT_EQ(seen, content.size());
-  EXPECT_EQ(inflater.outcome(), PartInflater::Outcome::SizeDiffers);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "docx/read/open_package.hpp"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +35,9 @@ class PlaintextGuard {
 };
 
 // Large XML parts are left deflated while the package is unzipped: the main
-// part is inflated on another thread while it is read, a piece ahead of the
-// worker that tokenises it, so that reading starts before it is all
-// inflated; any other is inflated here.
+// part is inflated by the worker that tokenises it, a piece ahead of the
+// tokenizer, so that reading starts before it is all inflated (and the
+// worker reads what it has just written); any other is inflated here.
 bool defers_part(std::string_view name, std::uint64_t declared) {
   constexpr std::string_view kXml = ".xml";
   return declared >= kThreadedParseBytes && name.size() >= kXml.size() &&
@@ -63,19 +62,11 @@ std::optional<std::expected<doc::Document, DocxError>> read_unzipped(UncheckedZi
       return std::nullopt;
     }
   }
-  // The main part is inflated on another thread, ahead of the worker that
-  // tokenises it, and then the parts' checksums are compared, while the
-  // parts are read. A part that fails its comparison discards whatever was
-  // read, so the fault reported is the damaged part, not what reading it
-  // made of its bytes.
-  std::optional<PartInflatedAhead> ahead;
-  std::function<void()> inflate_main;
-  if (main) {
-    ahead.emplace(*main);
-    inflate_main = [&ahead] { ahead->inflate_all(); };
-  }
-  PartChecksumCheck check(std::move(package.checksums), std::move(inflate_main));
-  auto document = read_docx_package(package.parts, ahead ? &*ahead : nullptr);
+  // The parts' checksums are compared while they are read; a part that fails
+  // its comparison discards whatever was read, so the fault reported is the
+  // damaged part, not what reading it made of its bytes.
+  PartChecksumCheck check(std::move(package.checksums));
+  auto document = read_docx_package(package.parts, main);
   auto checked = check.wait();
   if (main && main->outcome() != PartInflater::Outcome::Intact) return std::nullopt;
   if (!checked) return std::unexpected(checked.error());

@@ -1,5 +1,5 @@
 // Reading the body while the main part is parsed: large bodies (parsed on a
-// worker thread, and inflated on another when opened from a zip package),
+// worker thread, which also inflates it when it is opened from a zip package),
 // the body's section properties and a page background that comes after the
 // body.
 
