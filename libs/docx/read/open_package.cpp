@@ -53,7 +53,8 @@ std::optional<std::expected<doc::Document, DocxError>> read_unzipped(UncheckedZi
     inflaters.push_back(std::make_unique<PartInflater>(std::move(part)));
     package.parts.insert_or_assign(inflaters.back()->name(), inflaters.back()->bytes());
   }
-  const SharedBytes main_bytes = find_part(package.parts, main_part_name(package.parts));
+  const SharedBytes main_bytes =
+      inflaters.empty() ? nullptr : find_part(package.parts, main_part_name(package.parts));
   PartInflater* main = nullptr;
   for (const auto& inflater : inflaters) {
     if (inflater->bytes() == main_bytes) {
