@@ -34,10 +34,12 @@ constexpr std::size_t kFirstBatchEvents = 64;
 constexpr std::size_t kBatchEvents = 1024;
 constexpr std::size_t kMaxWaitingBatches = 32;
 constexpr std::size_t kResumeWaitingBatches = kMaxWaitingBatches * 3 / 4;
-// Arriving input is asked for in pieces that double, so that the first
-// events come soon and a token that runs over many pieces is rescanned a
+// Arriving input is asked for in small pieces, so that the first events
+// come soon and the worker never stops long to make more arrive; a piece
+// doubles while one token runs over it, so that a long token is rescanned a
 // bounded number of times.
 constexpr std::size_t kFirstArrivingPiece = 64 * 1024;
+constexpr std::size_t kArrivingPiece = 256 * 1024;
 
 // The input as far as it has arrived: the tokenizer waits (next() gives
 // null) where an event may run past it, and more() makes more arrive.
@@ -54,7 +56,9 @@ class ArrivingInput {
 
   // Hands the tokenizer the next piece.
   void more(XmlTokenizer& tokenizer) {
-    if (piece_ <= kMaxPiece / 2) piece_ *= 2;
+    const bool stuck = tokenizer.position() == stuck_at_;  // the same token waits again
+    piece_ = !stuck ? kArrivingPiece : piece_ <= kMaxPiece / 2 ? piece_ * 2 : piece_;
+    stuck_at_ = tokenizer.position();
     const std::string_view view = take(piece_);
     tokenizer.extend(view, complete());
   }
@@ -71,6 +75,7 @@ class ArrivingInput {
   ArrivingText* arriving_;
   std::size_t offset_;
   std::size_t piece_ = kFirstArrivingPiece;
+  std::size_t stuck_at_ = std::numeric_limits<std::size_t>::max();
 };
 
 // Numbers for the names of one text, in the order they are first met: an

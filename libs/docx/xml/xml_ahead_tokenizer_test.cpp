@@ -168,6 +168,19 @@ TEST(AheadTokenizer, TokenisesTextAsItArrives) {
   }
 }
 
+// A token that runs over many pieces makes the pieces grow, so that it is
+// rescanned a few times only; the pieces after it are small again.
+TEST(AheadTokenizer, ALongTokenIsNotRescannedPieceByPiece) {
+  const std::string xml = "<d>" + std::string(8 << 20, 't') + "<!--" + std::string(8 << 20, 'c') + "--><e/>" +
+                          std::string(3 << 20, 'u') + "</d>";
+  TestArriving arriving(xml, xml.size(), xml.size());
+  AheadTokenizer ahead(xml, &arriving);
+  const auto got = drain(ahead);
+  XmlTokenizer plain(xml);
+  EXPECT_TRUE(got.first == drain(plain).first);
+  EXPECT_LT(arriving.calls(), 40u);  // growing by a fixed piece would take about 80
+}
+
 TEST(AheadTokenizer, GivesTheEventsOfTheTokenizer) {
   for (const std::size_t repeats : {std::size_t{0}, std::size_t{1}, std::size_t{3000}}) {
     SCOPED_TRACE(repeats);
