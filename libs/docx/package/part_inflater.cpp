@@ -1,12 +1,11 @@
 #include "docx/package/part_inflater.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 #include "docx/crypto/secret_bytes.hpp"
+#include "docx/package/raw_inflate.hpp"
 
 namespace quiltavel::docx {
 
@@ -16,14 +15,9 @@ constexpr std::size_t kMaxZlibCount = std::numeric_limits<uInt>::max();
 
 }  // namespace
 
-struct PartInflater::Stream {
-  z_stream z{};
-  bool started = false;
+struct PartInflater::Stream : RawInflate {
   std::size_t consumed = 0;  // of the raw stream, handed to zlib so far
 
-  ~Stream() {
-    if (started) inflateEnd(&z);
-  }
   // Hands zlib more of `raw` when it has used what it had; false when none is left.
   bool feed(const PartBytes& raw) {
     if (z.avail_in > 0) return true;
@@ -40,7 +34,6 @@ PartInflater::PartInflater(DeferredPart part)
     : part_(std::move(part)),
       bytes_(std::make_shared<PartBytes>(static_cast<std::size_t>(part_.size))),
       stream_(std::make_unique<Stream>()) {
-  stream_->started = inflateInit2(&stream_->z, -MAX_WBITS) == Z_OK;  // raw deflate, as in the archive
   if (!stream_->started) end(Outcome::Damaged);
 }
 
@@ -89,7 +82,7 @@ std::size_t PartInflater::arrive(std::size_t wanted) {
 }
 
 PartInflater::Outcome PartInflater::finish() {
-  while (!arrived()) arrive(bytes_->size());
+  arrive_all(*this);
   return outcome_;
 }
 

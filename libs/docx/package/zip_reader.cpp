@@ -1,19 +1,20 @@
 #include "docx/package/zip_reader.hpp"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "docx/package/raw_inflate.hpp"
 #include "docx/text_util.hpp"
 
 namespace quiltavel::docx {
@@ -85,17 +86,13 @@ class EntryReader {
       : file_(zip_fopen_index(archive, index, coding == EntryCoding::Deflated ? ZIP_FL_COMPRESSED : 0)),
         coding_(coding) {
     zip_error_init(&error_);
-    if (file_ && coding_ == EntryCoding::Deflated) {
-      inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;  // raw deflate: no header, no checksum
-      if (!inflating_) zip_error_set(&error_, ZIP_ER_MEMORY, 0);
+    if (file_ && coding_ == EntryCoding::Deflated && !inflate_.emplace().started) {
+      zip_error_set(&error_, ZIP_ER_MEMORY, 0);
     }
   }
   EntryReader(const EntryReader&) = delete;
   EntryReader& operator=(const EntryReader&) = delete;
-  ~EntryReader() {
-    if (inflating_) inflateEnd(&stream_);
-    zip_error_fini(&error_);
-  }
+  ~EntryReader() { zip_error_fini(&error_); }
 
   bool is_open() const { return file_ != nullptr; }
 
@@ -115,23 +112,24 @@ class EntryReader {
   // Up to `size` bytes into `out`: how many, 0 at the end, -1 on a fault.
   zip_int64_t read(std::uint8_t* out, std::size_t size) {
     if (coding_ == EntryCoding::Libzip) return zip_fread(file_.get(), out, size);
-    if (!inflating_) return -1;  // zlib could not start; error_ says why
+    if (!inflate_->started) return -1;  // zlib could not start; error_ says why
     if (ended_) return 0;
-    stream_.next_out = out;
-    stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
-    const uInt wanted = stream_.avail_out;
-    while (stream_.avail_out > 0) {
-      if (stream_.avail_in == 0) {
+    z_stream& z = inflate_->z;
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
+    const uInt wanted = z.avail_out;
+    while (z.avail_out > 0) {
+      if (z.avail_in == 0) {
         const zip_int64_t got = zip_fread(file_.get(), input_.data(), input_.size());
         if (got < 0) return -1;
         if (got == 0) {
           ended_ = true;
           break;
         }
-        stream_.next_in = input_.data();
-        stream_.avail_in = static_cast<uInt>(got);
+        z.next_in = input_.data();
+        z.avail_in = static_cast<uInt>(got);
       }
-      const int status = inflate(&stream_, Z_NO_FLUSH);
+      const int status = inflate(&z, Z_NO_FLUSH);
       if (status == Z_STREAM_END) {
         ended_ = true;
         break;
@@ -141,7 +139,7 @@ class EntryReader {
         return -1;
       }
     }
-    return static_cast<zip_int64_t>(wanted - stream_.avail_out);
+    return static_cast<zip_int64_t>(wanted - z.avail_out);
   }
 
   std::string error() {
@@ -152,8 +150,7 @@ class EntryReader {
  private:
   ZipFile file_;
   EntryCoding coding_;
-  z_stream stream_{};
-  bool inflating_ = false;
+  std::optional<RawInflate> inflate_;  // for a deflated entry
   bool ended_ = false;
   zip_error_t error_;
   std::array<std::uint8_t, kReadChunk> input_;

@@ -280,9 +280,7 @@ std::expected<doc::Document, DocxError> read_package(const PartMap& package, boo
                           : parse_xml_part(bytes_view(*main_bytes));
   // The parse ends with the root element: what follows it arrives now, so
   // that whatever reads the part from here on reads it whole.
-  if (arriving) {
-    while (!arriving->arrived()) arriving->arrive(main_bytes->size());
-  }
+  if (arriving) arrive_all(*arriving);
   if (!root) return std::unexpected(root.error());
   if (root->name != "w:document") return std::unexpected(not_word_error("root element is " + root->name));
 
@@ -328,7 +326,7 @@ std::expected<doc::Document, DocxError> read_docx_package(const PartMap& package
   // A failed package check returns before the part is parsed: it still
   // arrives whole, as promised.
   auto document = read_package(package, true, main_part);
-  while (!main_part->arrived()) main_part->arrive(main_part->buffer().size());
+  arrive_all(*main_part);
   return document;
 }
 

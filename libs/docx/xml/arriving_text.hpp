@@ -26,4 +26,11 @@ class ArrivingText {
   virtual bool arrived() const = 0;
 };
 
+// Makes all of `text` arrive; how many bytes are written in all.
+inline std::size_t arrive_all(ArrivingText& text) {
+  std::size_t written = text.arrive(0);
+  while (!text.arrived()) written = text.arrive(text.buffer().size());
+  return written;
+}
+
 }  // namespace quiltavel::docx

@@ -590,9 +590,7 @@ std::expected<XmlElement, DocxError> parse_text(std::string_view bytes, std::spa
     constexpr std::size_t kLongestByteOrderMark = 3;
     std::size_t written = arriving->arrive(kLongestByteOrderMark);
     const bool utf16 = written >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
-    if (utf16 || !stream->tokenize_ahead) {
-      while (!arriving->arrived()) written = arriving->arrive(bytes.size());
-    }
+    if (utf16 || !stream->tokenize_ahead) written = arrive_all(*arriving);
     if (arriving->arrived()) {
       bytes = bytes.substr(0, written);
       arriving = nullptr;
