@@ -1,12 +1,13 @@
 #include "docx/package/part_checksums.hpp"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "docx/package/zip_crc.hpp"
 
 namespace quiltavel::docx {
 
@@ -31,7 +32,7 @@ std::string crc_fault_text() {
 std::expected<void, DocxError> check_part_checksums(std::span<const PartChecksum> checksums) {
   for (const PartChecksum& checksum : checksums) {
     const PartBytes& bytes = *checksum.bytes;
-    const auto crc = static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+    const std::uint32_t crc = zip_crc32(0, bytes);
     if (crc != checksum.expected) {
       return std::unexpected(zip_error(fmt::format("unreadable package part {}: {}", checksum.name, crc_fault_text())));
     }

@@ -6,6 +6,7 @@
 
 #include "docx/crypto/secret_bytes.hpp"
 #include "docx/package/raw_inflate.hpp"
+#include "docx/package/zip_crc.hpp"
 
 namespace quiltavel::docx {
 
@@ -68,7 +69,7 @@ std::size_t PartInflater::arrive(std::size_t wanted) {
       end(Outcome::SizeDiffers);  // more than it declares
       return written_;
     }
-    crc_ = static_cast<std::uint32_t>(crc32_z(crc_, out, produced));
+    crc_ = zip_crc32(crc_, {out, produced});
     written_ += produced;
     if (status == Z_STREAM_END) {
       end(written_ != size ? Outcome::SizeDiffers : crc_ != part_.crc ? Outcome::Damaged : Outcome::Intact);

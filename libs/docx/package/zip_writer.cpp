@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "docx/package/zip_crc.hpp"
 #include "docx/text_util.hpp"
 
 namespace quiltavel::docx {
@@ -32,17 +33,6 @@ void put64(PartBytes& out, std::uint64_t v) {
 }
 void patch32(PartBytes& out, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) out[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
-}
-
-std::uint32_t crc32_of(std::span<const std::uint8_t> data) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    const std::size_t n = std::min<std::size_t>(data.size() - pos, 1u << 30);
-    crc = crc32(crc, data.data() + pos, static_cast<uInt>(n));
-    pos += n;
-  }
-  return static_cast<std::uint32_t>(crc);
 }
 
 // Raw deflate of the whole input appended to `out`.
@@ -94,7 +84,7 @@ std::expected<void, std::string> ZipWriter::add(std::string_view name, std::span
                     ? 0x0800
                     : 0;
   entry.offset = out_.size();
-  entry.crc = crc32_of(data);
+  entry.crc = zip_crc32(0, data);
   entry.size = data.size();
 
   put32(out_, 0x04034b50);
