@@ -8,6 +8,14 @@ bool needs_trailing_paragraph(const BlockList& blocks) { return blocks.empty() |
 
 bool cell_needs_repair(const Cell& cell) { return needs_trailing_paragraph(cell.blocks); }
 
+// Asks for the line that tells a block's kind (a variant keeps its index after
+// its storage, at the block's end). The body's blocks were written long before
+// this pass and have left the cache: asking for them a few ahead lets the
+// misses overlap instead of costing one after another.
+void prefetch_kind(const Block& block) { __builtin_prefetch(reinterpret_cast<const char*>(&block) + sizeof(Block) - 1); }
+
+constexpr std::size_t kPrefetchAhead = 16;
+
 bool table_needs_repair(const Table& table) {
     for (const Row& row : table.rows) {
         for (const Cell& cell : row.cells) {
@@ -24,6 +32,7 @@ void normalize_blocks(Document& doc) {
 
     // Only tables standing directly in the body; nested cells may end with a table.
     for (std::size_t i = 0; i < doc.body.size(); ++i) {
+        if (i + kPrefetchAhead < doc.body.size()) prefetch_kind(*doc.body[i + kPrefetchAhead]);
         const Table* table = doc.body[i]->table();
         if (!table || !table_needs_repair(*table)) continue;
         Table& writable = *doc.body.make_unique(i).table();
