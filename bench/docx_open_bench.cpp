@@ -1,7 +1,8 @@
 // Opening generated Word packages of about 1, 20 and 100 MB (uncompressed
 // content), next to the floor measured in the same run: unzipping every part
 // and tokenising every XML part. Compare the bytes/second of DocxOpen with
-// those of DocxFloor for the same size.
+// those of DocxFloor for the same size; DocxOpenToFloor times both in turn
+// and gives the ratio (open_to_floor).
 //
 // Package shape: word/document.xml grows with the size up to 24 MB (about
 // 850,000 elements, under the parser's element limit) with paragraphs of a
@@ -10,8 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -100,42 +103,52 @@ std::uint64_t content_bytes(const quiltavel::docx::PartMap& parts) {
   return total;
 }
 
-// Unzips the package once per iteration and hands every XML part to `work`,
-// which returns a count kept alive against the optimiser.
+// Unzips the package and hands every XML part to `work`, whose counts are
+// kept alive against the optimiser; the parts' bytes, or none when the
+// package is unreadable.
+template <class Work>
+std::optional<std::uint64_t> unzip_and_scan(const PartBytes& package, Work work) {
+  auto parts = quiltavel::docx::read_zip_package(package);
+  if (!parts) return std::nullopt;
+  std::size_t count = 0;
+  for (const auto& [name, bytes] : *parts) {
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    count += work(quiltavel::docx::bytes_view(*bytes));
+  }
+  benchmark::DoNotOptimize(count);
+  return content_bytes(*parts);
+}
+
+// unzip_and_scan once per iteration.
 template <class Work>
 void each_xml_part(benchmark::State& state, Work work) {
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
   std::uint64_t processed = 0;
   for (auto _ : state) {
-    auto parts = quiltavel::docx::read_zip_package(package);
-    if (!parts) {
+    const auto content = unzip_and_scan(package, work);
+    if (!content) {
       state.SkipWithError("unreadable package");
       return;
     }
-    std::size_t count = 0;
-    for (const auto& [name, bytes] : *parts) {
-      if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-      count += work(quiltavel::docx::bytes_view(*bytes));
-    }
-    benchmark::DoNotOptimize(count);
-    processed += content_bytes(*parts);
+    processed += *content;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(processed));
 }
 
-// The floor: unzipping and tokenising every XML part.
-void DocxFloor(benchmark::State& state) {
-  each_xml_part(state, [](std::string_view xml) {
-    quiltavel::docx::XmlTokenizer tokenizer(xml);
-    std::size_t events = 0;
-    while (true) {
-      auto event = tokenizer.next();
-      if (!event || (*event)->kind == quiltavel::docx::XmlEventKind::Eof) break;
-      ++events;
-    }
-    return events;
-  });
+// The number of events in `xml`, up to its end or first fault.
+std::size_t tokenise(std::string_view xml) {
+  quiltavel::docx::XmlTokenizer tokenizer(xml);
+  std::size_t events = 0;
+  while (true) {
+    auto event = tokenizer.next();
+    if (!event || (*event)->kind == quiltavel::docx::XmlEventKind::Eof) break;
+    ++events;
+  }
+  return events;
 }
+
+// The floor: unzipping and tokenising every XML part.
+void DocxFloor(benchmark::State& state) { each_xml_part(state, tokenise); }
 
 // Between the two: unzipping and building the element tree of every XML part,
 // which shows how much of the open is the tree and how much the model.
@@ -183,6 +196,39 @@ void DocxOpen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(processed));
 }
 
+// The open and the floor timed in turn within each iteration, so that both
+// see the same minute of a machine whose speed drifts (measured apart, their
+// ratio carries the drift). The iteration time is the open's; the counters
+// give the floor's time and the open's throughput as a share of the floor's.
+void DocxOpenToFloor(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
+  Clock::duration floor_time{};
+  Clock::duration open_time{};
+  for (auto _ : state) {
+    const auto floor_start = Clock::now();
+    if (!unzip_and_scan(package, tokenise)) {
+      state.SkipWithError("unreadable package");
+      return;
+    }
+    const auto open_start = Clock::now();
+    auto doc = quiltavel::docx::open_docx_bytes(package);
+    const auto open_end = Clock::now();
+    if (!doc) {
+      state.SkipWithError(doc.error().message().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(doc->body.size());
+    floor_time += open_start - floor_start;
+    open_time += open_end - open_start;
+    state.SetIterationTime(std::chrono::duration<double>(open_end - open_start).count());
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor_time).count() / iterations;
+  state.counters["open_to_floor"] =
+      std::chrono::duration<double>(floor_time).count() / std::chrono::duration<double>(open_time).count();
+}
+
 // Closing an opened document: freeing its model.
 void DocxClose(benchmark::State& state) {
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
@@ -202,6 +248,7 @@ BENCHMARK(DocxFloor)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->
 BENCHMARK(DocxParseTrees)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxStreamTrees)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DocxOpen)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DocxOpenToFloor)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(DocxClose)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
