@@ -2,10 +2,14 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "docx/package/part_checksums.hpp"
 #include "docx/package/part_map.hpp"
+#include "docx/package/zip_crc.hpp"
 #include "docx/package/zip_reader.hpp"
 #include "docx/package/zip_writer.hpp"
 #include "docx/test_support/raw_zip.hpp"
@@ -28,6 +32,21 @@ RawEntry entry(std::string name, std::string_view text = "x") { return RawEntry{
 std::uint16_t u16(const PartBytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
 std::uint32_t u32(const PartBytes& b, std::size_t at) {
   return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
+}
+
+// The zip checksum is zlib's CRC-32: the standard check value, and a text
+// checksummed in two pieces, long enough for the folded path, as zlib sums it whole.
+TEST(ZipCrc, IsZlibsCrc32) {
+  const std::string check = "123456789";
+  EXPECT_EQ(quiltavel::docx::zip_crc32(0, {reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}),
+            0xCBF43926u);
+  EXPECT_EQ(quiltavel::docx::zip_crc32(0, {}), 0u);
+
+  std::vector<std::uint8_t> bytes(100'003);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 7);
+  const auto whole = static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+  const std::span<const std::uint8_t> all(bytes);
+  EXPECT_EQ(quiltavel::docx::zip_crc32(quiltavel::docx::zip_crc32(0, all.first(4'097)), all.subspan(4'097)), whole);
 }
 
 TEST(ZipParts, RoundTripsThroughTheReaderInListOrder) {
