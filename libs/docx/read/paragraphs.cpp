@@ -39,18 +39,17 @@ void resolve_style_list(const ReadContext& ctx, doc::ParaProps& props) {
 }
 
 // True when merge_runs would leave the runs as they are: each run non-empty
-// and ending on a character boundary, no two neighbours alike, and together
-// covering the text exactly. Runs appended piece by piece usually are.
+// and ending on a character boundary, and together covering the text exactly.
+// No two neighbours are alike: append_run, the one way runs are added while a
+// paragraph is read, merges a run into its neighbour when their properties
+// are equal, so they are not compared again here.
 bool runs_are_merged(const doc::Paragraph& paragraph) {
   const std::string& text = paragraph.text;
   std::uint64_t covered = 0;
-  const doc::Run* previous = nullptr;
   for (const doc::Run& run : paragraph.runs) {
     if (run.len == 0 || run.len > text.size() - covered) return false;
     covered += run.len;
     if (!base::is_char_boundary(text, static_cast<std::size_t>(covered))) return false;
-    if (previous && previous->props == run.props) return false;
-    previous = &run;
   }
   return covered == text.size();
 }

@@ -282,6 +282,27 @@ TEST(ReadParagraphContent, InlineControlShowingItsPlaceholder) {
 
 // ---- paragraphs and tracked changes ----
 
+TEST(ReadParagraph, NeighbouringRunsWithEqualPropertiesBecomeOne) {
+  struct Case {
+    std::string runs;
+    std::vector<std::pair<std::uint64_t, bool>> expected;  // length, bold
+  };
+  const std::vector<Case> cases = {
+      {text("ab") + text("cd"), {{4, false}}},
+      {text("ab", "<w:b/>") + text("cd", "<w:b/>"), {{4, true}}},
+      {text("ab") + text("", "<w:b/>") + text("cd"), {{4, false}}},
+      {text("ab") + text("x", "<w:b/>") + text("cd"), {{2, false}, {1, true}, {2, false}}},
+      {text("ab") + text("x", "<w:b/>") + text("y", "<w:b/>") + text("cd"), {{2, false}, {2, true}, {2, false}}},
+  };
+  for (const Case& c : cases) {
+    const doc::Document doc = read_body("<w:p>" + c.runs + "</w:p>");
+    const doc::Paragraph& p = para(doc, 0);
+    std::vector<std::pair<std::uint64_t, bool>> runs;
+    for (const doc::Run& r : p.runs) runs.emplace_back(r.len, r.props.bold.value_or(false));
+    EXPECT_EQ(runs, c.expected) << c.runs;
+  }
+}
+
 TEST(ReadParagraph, EqualRevisionsAreStoredOnceAndKindsApart) {
   const doc::Document doc = read_body(
       "<w:p><w:ins w:author=\"A\" w:date=\"D\">" + text("1") + "</w:ins><w:ins w:author=\"A\" w:date=\"D\">" +
