@@ -118,7 +118,7 @@ void read_tabs(const XmlElement& el, ParaProps& p) {
   std::size_t seen = 0;
   for (const XmlNode& node : el.children) {
     const XmlElement* tab = node.element();
-    if (!tab || tab->name != "w:tab") continue;
+    if (!tab || !tab->named("w:tab")) continue;
     if (++seen > kMaxTabStops) break;
     if (std::optional<doc::TabStop> stop = read_tab_stop(*tab)) tabs.push_back(*stop);
   }

@@ -95,11 +95,11 @@ void read_paragraph_into(ReadContext& ctx, StoryState& story, const XmlElement& 
   std::size_t direct_text = 0;
   for (const XmlNode& node : paragraph.children) {
     const XmlElement* child = node.element();
-    if (!child || child->name != "w:r") continue;
+    if (!child || !child->named("w:r")) continue;
     ++direct_runs;
     for (const XmlNode& piece : child->children) {
       const XmlElement* text = piece.element();
-      if (text && text->children.size() == 1 && text->name == "w:t") {
+      if (text && text->children.size() == 1 && text->named("w:t")) {
         if (const std::string* value = text->children.front().text()) direct_text += value->size();
       }
     }
@@ -124,13 +124,13 @@ void read_paragraph_into(ReadContext& ctx, StoryState& story, const XmlElement& 
       for (const XmlNode& node : rpr->children) {
         const XmlElement* child = node.element();
         if (!child) continue;
-        if (child->name == "w:ins") {
+        if (child->named("w:ins")) {
           mark.ins = ctx.intern_revision(doc::RevisionKind::Insert, *child);
-        } else if (child->name == "w:del") {
+        } else if (child->named("w:del")) {
           mark.del = ctx.intern_revision(doc::RevisionKind::Delete, *child);
-        } else if (child->name == "w:moveTo") {
+        } else if (child->named("w:moveTo")) {
           mark_move_to = child;
-        } else if (child->name == "w:moveFrom") {
+        } else if (child->named("w:moveFrom")) {
           mark_move_from = child;
         }
       }

@@ -269,7 +269,7 @@ std::expected<doc::Document, DocxError> read_package(const PartMap& package, boo
     background_before_body = root.child("w:background") != nullptr;
   };
   stream.on_child = [&](XmlElement&& child) {
-    if (child.name == "w:sectPr") {
+    if (child.named("w:sectPr")) {
       if (!reader->body_sect_pr) reader->body_sect_pr = std::move(child);
       return;
     }

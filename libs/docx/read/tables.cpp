@@ -35,12 +35,12 @@ void collect_wrapped_children(const XmlElement& element, std::string_view child_
   for (const XmlNode& node : element.children) {
     const XmlElement* child = node.element();
     if (!child) continue;
-    if (child->name == child_name) {
+    if (child->named(child_name)) {
       doc::ControlWrap wrap;
       wrap.open = std::move(pending);
       pending.clear();
       out.push_back(WrappedChild{child, std::move(wrap)});
-    } else if (child->name == "w:sdt") {
+    } else if (child->named("w:sdt")) {
       const XmlElement* content = child->child("w:sdtContent");
       if (!content) continue;
       doc::ContentControl control = read_control_props(child->child("w:sdtPr"), true);
@@ -56,7 +56,7 @@ void collect_wrapped_children(const XmlElement& element, std::string_view child_
         // The control wrapped nothing that is kept.
         pending.pop_back();
       }
-    } else if (child->name == "w:customXml") {
+    } else if (child->named("w:customXml")) {
       collect_wrapped_children(*child, child_name, out, pending, depth + 1);
     }
   }
@@ -66,7 +66,7 @@ std::vector<float> read_grid_columns(const XmlElement& tbl_grid, std::size_t lim
   std::vector<float> widths;
   for (const XmlNode& node : tbl_grid.children) {
     const XmlElement* col = node.element();
-    if (!col || col->name != "w:gridCol") continue;
+    if (!col || !col->named("w:gridCol")) continue;
     if (widths.size() >= limit) break;
     widths.push_back(std::clamp(twips_attr(*col, "w:w").value_or(0.0f), 0.0f, kMaxGridWidth));
   }

@@ -29,6 +29,11 @@ struct XmlElement {
   std::vector<XmlAttr> attrs;
   std::vector<XmlNode> children;
 
+  // Whether the element's qualified name is `qualified`. Compared as views:
+  // inlined where it is called with a literal, the length is known and the
+  // bytes are compared in place, where comparing std::string with a literal
+  // calls memcmp (libstdc++ 12) on every element it passes.
+  bool named(std::string_view qualified) const noexcept { return std::string_view(name) == qualified; }
   // First attribute named exactly `name`; failing that, when `name` has a
   // prefix, the first attribute named by its local part.
   std::optional<std::string_view> attr(std::string_view name) const;

@@ -495,7 +495,7 @@ class PartParser {
       attrs.clear();
       return name_slot;
     }
-    const bool is_choice = element.name == "mc:Choice";
+    const bool is_choice = element.named("mc:Choice");
     if (stored > attrs.capacity()) attrs.reserve(stored);
     std::size_t built = 0;
     for (const XmlRawAttr& raw : event.attrs) {
