@@ -198,16 +198,24 @@ void DocxOpen(benchmark::State& state) {
 
 // The open and the floor timed in turn within each iteration, so that both
 // see the same minute of a machine whose speed drifts (measured apart, their
-// ratio carries the drift). The iteration time is the open's; the counters
-// give the floor's time and the open's throughput as a share of the floor's.
+// ratio carries the drift). Which goes first alternates, so that each follows
+// the freeing of the last document as often as the other. The iteration time
+// is the open's; the counters give the floor's time and the open's throughput
+// as a share of the floor's.
 void DocxOpenToFloor(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const PartBytes& package = package_of(static_cast<std::size_t>(state.range(0)));
   Clock::duration floor_time{};
   Clock::duration open_time{};
+  bool floor_first = true;
   for (auto _ : state) {
-    const auto floor_start = Clock::now();
-    if (!unzip_and_scan(package, tokenise)) {
+    const auto time_floor = [&] {
+      const auto start = Clock::now();
+      const bool read = unzip_and_scan(package, tokenise).has_value();
+      floor_time += Clock::now() - start;
+      return read;
+    };
+    if (floor_first && !time_floor()) {
       state.SkipWithError("unreadable package");
       return;
     }
@@ -219,9 +227,13 @@ void DocxOpenToFloor(benchmark::State& state) {
       return;
     }
     benchmark::DoNotOptimize(doc->body.size());
-    floor_time += open_start - floor_start;
     open_time += open_end - open_start;
     state.SetIterationTime(std::chrono::duration<double>(open_end - open_start).count());
+    if (!floor_first && !time_floor()) {
+      state.SkipWithError("unreadable package");
+      return;
+    }
+    floor_first = !floor_first;
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor_time).count() / iterations;
