@@ -208,17 +208,16 @@ void DocxOpenToFloor(benchmark::State& state) {
   Clock::duration floor_time{};
   Clock::duration open_time{};
   bool floor_first = true;
+  // False, with the benchmark skipped, when the package does not read.
+  const auto time_floor = [&] {
+    const auto start = Clock::now();
+    const bool read = unzip_and_scan(package, tokenise).has_value();
+    floor_time += Clock::now() - start;
+    if (!read) state.SkipWithError("unreadable package");
+    return read;
+  };
   for (auto _ : state) {
-    const auto time_floor = [&] {
-      const auto start = Clock::now();
-      const bool read = unzip_and_scan(package, tokenise).has_value();
-      floor_time += Clock::now() - start;
-      return read;
-    };
-    if (floor_first && !time_floor()) {
-      state.SkipWithError("unreadable package");
-      return;
-    }
+    if (floor_first && !time_floor()) return;
     const auto open_start = Clock::now();
     auto doc = quiltavel::docx::open_docx_bytes(package);
     const auto open_end = Clock::now();
@@ -229,10 +228,7 @@ void DocxOpenToFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(doc->body.size());
     open_time += open_end - open_start;
     state.SetIterationTime(std::chrono::duration<double>(open_end - open_start).count());
-    if (!floor_first && !time_floor()) {
-      state.SkipWithError("unreadable package");
-      return;
-    }
+    if (!floor_first && !time_floor()) return;
     floor_first = !floor_first;
   }
   const double iterations = static_cast<double>(state.iterations());
