@@ -4,7 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
+#include <cstddef>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -139,13 +139,20 @@ struct AheadTokenizer::Batch {
   // A batch's lines were last read on the reader's core: taking each back
   // before writing it held the worker up far longer than writing around its
   // cache, and the reader reads them in order, which memory serves quickly.
-  static void stream_event(Event* to, const Event& event) {
+  // The record is put together in registers: built in memory field by field
+  // and read back whole, it would wait for the field stores to drain.
+  static void stream_event(Event* to, std::uint32_t text_offset, std::uint32_t text_size, std::uint32_t attr_count,
+                           std::uint16_t name_id, XmlEventKind kind, bool ascii) {
 #if defined(__SSE2__)
-    __m128i bits;
-    std::memcpy(&bits, &event, sizeof bits);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to), bits);
+    static_assert(offsetof(Event, text_size) == 4 && offsetof(Event, attr_count) == 8 &&
+                  offsetof(Event, name_id) == 12 && offsetof(Event, kind) == 14 && offsetof(Event, ascii) == 15);
+    const std::uint64_t low = std::uint64_t{text_offset} | std::uint64_t{text_size} << 32;
+    const std::uint64_t high = std::uint64_t{attr_count} | std::uint64_t{name_id} << 32 |
+                               std::uint64_t{static_cast<std::uint8_t>(kind)} << 48 | std::uint64_t{ascii} << 56;
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
 #else
-    *to = event;
+    *to = Event{text_offset, text_size, attr_count, name_id, kind, ascii};
 #endif
   }
 
@@ -183,11 +190,10 @@ struct AheadTokenizer::Batch {
       const std::size_t offset = event.text.empty() ? 0 : static_cast<std::size_t>(event.text.data() - input.data());
       const bool tag = event.kind == XmlEventKind::Start || event.kind == XmlEventKind::Empty;
       const bool text = event.kind == XmlEventKind::Text || event.kind == XmlEventKind::Reference;
-      stream_event(&events[event_count++],
-                   Event{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(event.text.size()),
-                         static_cast<std::uint32_t>(event.attrs.size()),
-                         tag ? names.number(event.text) : kUnknownXmlName, event.kind,
-                         text && xml_text_is_ascii(event.text)});
+      stream_event(&events[event_count++], static_cast<std::uint32_t>(offset),
+                   static_cast<std::uint32_t>(event.text.size()), static_cast<std::uint32_t>(event.attrs.size()),
+                   tag ? names.number(event.text) : kUnknownXmlName, event.kind,
+                   text && xml_text_is_ascii(event.text));
       for (const XmlRawAttr& attr : event.attrs) {
         XmlRawAttr& marked = attrs.emplace_back(attr);
         marked.name_id = names.number(attr.name);
