@@ -74,7 +74,9 @@ struct PathSeg {
 
     std::variant<Move, Line, Cubic, Close> value;
 
-    PathSeg() = default;
+    // Spelled out: inside this class, clang does not yet count Move (which has member initialisers)
+    // as default-constructible, and so deletes a defaulted constructor.
+    PathSeg() : value(Move{}) {}
     PathSeg(Move v) : value(v) {}
     PathSeg(Line v) : value(v) {}
     PathSeg(Cubic v) : value(v) {}

@@ -65,7 +65,9 @@ struct GraphicItem {
 
     std::variant<Shape, Path, Text, Image> value;
 
-    GraphicItem() = default;
+    // Spelled out: inside this class, clang does not yet count Shape (which has member initialisers)
+    // as default-constructible, and so deletes a defaulted constructor.
+    GraphicItem() : value(Shape{}) {}
     // Defined in graphic.cpp, so that the variant's code is generated once.
     GraphicItem(Shape v);
     GraphicItem(Path v);

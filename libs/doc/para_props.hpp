@@ -43,7 +43,9 @@ struct LineSpacing {
 
     std::variant<Multiple, AtLeast, Exactly> value;
 
-    LineSpacing() = default;
+    // Spelled out: inside this class, clang does not yet count Multiple (which has member initialisers)
+    // as default-constructible, and so deletes a defaulted constructor.
+    LineSpacing() : value(Multiple{}) {}
     LineSpacing(Multiple v) : value(v) {}
     LineSpacing(AtLeast v) : value(v) {}
     LineSpacing(Exactly v) : value(v) {}

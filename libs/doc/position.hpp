@@ -105,7 +105,9 @@ struct EditError {
 
     // Every edit result carries this type: its copies, moves and destruction are defined in
     // position.cpp, so that the variant's code is generated once.
-    EditError() = default;
+    // Spelled out: inside this class, clang does not yet count NotCharBoundary (which has member
+    // initialisers) as default-constructible, and so deletes a defaulted constructor.
+    EditError() : kind(NotCharBoundary{}) {}
     EditError(Kind k);
     EditError(const EditError& other);
     EditError(EditError&& other) noexcept;

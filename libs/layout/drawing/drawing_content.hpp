@@ -197,7 +197,9 @@ struct DrawItem {
 
     Kind value;
 
-    DrawItem() = default;
+    // Spelled out: inside this class, clang does not yet count Glyphs (which has member initialisers)
+    // as default-constructible, and so deletes a defaulted constructor.
+    DrawItem() : value(Glyphs{}) {}
     template <class T>
         requires std::is_constructible_v<Kind, T&&> && (!std::is_same_v<std::remove_cvref_t<T>, DrawItem>)
     DrawItem(T&& v) : value(std::forward<T>(v)) {}  // implicit from any variant

@@ -22,7 +22,7 @@
 
 namespace quiltavel::layout {
 
-struct LayoutContext;  // layout/page/layout_state.hpp
+class LayoutContext;  // layout/page/layout_state.hpp
 
 // Item range and content bounds of one cell inside its row's items.
 struct CellItems {
