@@ -9,6 +9,20 @@ set(QUILTAVEL_TEST_PCH
     <optional> <set> <string> <string_view> <variant> <vector>
     <gtest/gtest.h> <gmock/gmock.h>)
 
+# Compiling each source alone parses the standard library, {fmt} and the
+# document model again for every file, and emits every inline function they
+# use (the model's variant copy, compare and destroy code above all) once per
+# file. Batches of sources compiled as one unit do that work once per batch.
+option(QUILTAVEL_UNITY "Compile each library and test executable in batches of sources" ON)
+set(QUILTAVEL_UNITY_BATCH 16 CACHE STRING "Sources per batch")
+
+function(quiltavel_batch_sources target)
+  if(QUILTAVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${QUILTAVEL_UNITY_BATCH})
+  endif()
+endfunction()
+
 function(quiltavel_add_library area)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(target quiltavel_${area})
@@ -25,12 +39,14 @@ function(quiltavel_add_library area)
   endforeach()
 
   add_library(${target} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  quiltavel_batch_sources(${target})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/libs)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
   if(QUILTAVEL_BUILD_TESTS AND tests)
     add_executable(${target}_tests ${tests})
+    quiltavel_batch_sources(${target}_tests)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE

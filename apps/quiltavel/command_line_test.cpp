@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::app {
+namespace quiltavel::app::command_line_test {
 namespace {
 
 TEST(CommandLine, FilesAndSampleAreCollected) {
@@ -55,4 +55,4 @@ TEST(CommandLine, InvalidUnicodeArguments) {
 }
 
 }  // namespace
-}  // namespace quiltavel::app
+}  // namespace quiltavel::app::command_line_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::base {
+namespace quiltavel::base::channel_test {
 namespace {
 
 TEST(Channel, DeliversInOrderAcrossThreadsAndEndsWhenClosed) {
@@ -30,4 +30,4 @@ TEST(Channel, ReceiveForTimesOut) {
 }
 
 }  // namespace
-}  // namespace quiltavel::base
+}  // namespace quiltavel::base::channel_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::base {
+namespace quiltavel::base::log_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST(PanicText, BlanksQuotedWords) {
 }
 
 }  // namespace
-}  // namespace quiltavel::base
+}  // namespace quiltavel::base::log_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::base {
+namespace quiltavel::base::utf8_test {
 namespace {
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
@@ -51,4 +51,4 @@ TEST(Utf8, BoundariesAndValidity) {
 }
 
 }  // namespace
-}  // namespace quiltavel::base
+}  // namespace quiltavel::base::utf8_test

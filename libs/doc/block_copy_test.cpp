@@ -12,7 +12,7 @@
 #include "doc/paragraph.hpp"
 #include "doc/table.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::block_copy_test {
 namespace {
 
 std::shared_ptr<const Graphic> chart_graphic() {
@@ -87,4 +87,4 @@ TEST(BlockCopy, TableCopySharesCellBlocks) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::block_copy_test

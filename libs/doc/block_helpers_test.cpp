@@ -4,7 +4,7 @@
 
 #include "doc/block.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::block_helpers_test {
 namespace {
 
 Pos at(StoryRef story, BlockPath path, std::uint64_t off) { return Pos{story, std::move(path), off}; }
@@ -163,4 +163,4 @@ TEST(BlockNesting, TablesTooDeep) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::block_helpers_test

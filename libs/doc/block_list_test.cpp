@@ -5,7 +5,7 @@
 #include "doc/block.hpp"
 #include "doc/change_stamp.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::block_list_test {
 namespace {
 
 BlockPtr para_block(std::string_view text) { return make_block(Paragraph::create(text, CharProps{})); }
@@ -75,4 +75,4 @@ TEST(BlockList, InsertEraseReplaceAndEquality) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::block_list_test

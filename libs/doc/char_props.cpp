@@ -5,11 +5,7 @@
 namespace quiltavel::doc {
 namespace {
 
-// Both take std::optional and HeapOptional fields.
-template <class Opt>
-void take_if_present(Opt& target, const Opt& source) {
-    if (source) target = source;
-}
+// Takes std::optional and HeapOptional fields.
 
 template <class Opt>
 void drop_if_equal(Opt& field, const Opt& base) {

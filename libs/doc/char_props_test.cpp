@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::char_props_test {
 namespace {
 
 CharProps with_change(std::uint32_t rev, CharProps old) {
@@ -211,4 +211,4 @@ TEST(CharPropsWithoutSymFont, DropsOnlySymbolFont) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::char_props_test

@@ -1,32 +1,29 @@
 #include "doc/color.hpp"
+#include "base/white_space.hpp"
 
 #include <array>
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::doc {
 namespace {
 
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 // Removes characters with the Unicode White_Space property from both ends.
 std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;
-        if (!is_white_space(base::decode_utf8(text, next))) break;
+        if (!base::is_white_space(base::decode_utf8(text, next))) break;
         begin = next;
     }
     std::size_t end = text.size();
     while (end > begin) {
         std::size_t start = base::prev_char_boundary(text, end);
         std::size_t pos = start;
-        if (!is_white_space(base::decode_utf8(text, pos)) || pos != end) break;
+        if (!base::is_white_space(base::decode_utf8(text, pos)) || pos != end) break;
         end = start;
     }
     return text.substr(begin, end - begin);
@@ -37,16 +34,6 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -77,7 +64,7 @@ std::optional<Rgb> parse_hex_color(std::string_view text) {
 }
 
 std::optional<Color> parse_color(std::string_view text) {
-    if (equals_ascii_ci(text, "auto") || equals_ascii_ci(text, "automatic")) return Color{Color::Auto{}};
+    if (base::equals_ascii_ci(text, "auto") || base::equals_ascii_ci(text, "automatic")) return Color{Color::Auto{}};
     if (auto rgb = parse_hex_color(text)) return Color{*rgb};
     return std::nullopt;
 }

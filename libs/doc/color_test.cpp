@@ -7,7 +7,7 @@
 #include "doc/border.hpp"
 #include "doc/prop_values.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::color_test {
 namespace {
 
 TEST(ParseHexColor, AcceptsSixDigitsAfterTrimAndNumberSigns) {
@@ -139,4 +139,4 @@ TEST(ParseTextDirection, VerticalNamesAndHorizontalFallback) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::color_test

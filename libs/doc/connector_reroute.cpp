@@ -6,6 +6,7 @@
 
 #include "doc/connectors.hpp"
 #include "doc/inline_object.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::doc {
 namespace {
@@ -16,7 +17,6 @@ struct GlueTarget {
     ShapeTransform transform;
 };
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 bool close_enough(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
@@ -57,7 +57,7 @@ bool reroute_connectors(std::vector<GroupChild>& children) {
                    placement.flip_v ? child.y : child.y + shape->h};
         if (auto p = glued_point(targets, shape->extra.start)) start = *p;
         if (auto p = glued_point(targets, shape->extra.end)) end = *p;
-        for (float* v : {&start.first, &start.second, &end.first, &end.second}) *v = finite_or_zero(*v);
+        for (float* v : {&start.first, &start.second, &end.first, &end.second}) *v = base::finite_or_zero(*v);
 
         // 3. The box spanned by the two ends; the flips record which way it runs.
         const float x = std::fmin(start.first, end.first);

@@ -1,4 +1,5 @@
 #include "doc/connectors.hpp"
+#include "base/numeric.hpp"
 
 #include <cmath>
 #include <compare>
@@ -9,7 +10,6 @@ namespace {
 constexpr float kHalfSqrt2 = 0.70710677f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // Rotation in radians: the angle reduced into [0, 360) degrees, 0 when not finite.
 float rotation_radians(float rot) {
@@ -31,8 +31,8 @@ bool ShapeExtra::is_default() const {
 }
 
 std::vector<PointF> connection_sites(ShapeKind kind, float w, float h) {
-    w = finite_or_zero(w);
-    h = finite_or_zero(h);
+    w = base::finite_or_zero(w);
+    h = base::finite_or_zero(h);
     const float k = kHalfSqrt2;
     switch (kind) {
         case ShapeKind::Ellipse:
@@ -92,8 +92,8 @@ std::optional<NearestSite> nearest_connection_site(ShapeKind kind, const ShapeBo
 }
 
 std::optional<std::vector<PathSeg>> connector_path(ShapeKind kind, float w, float h) {
-    w = finite_or_zero(w);
-    h = finite_or_zero(h);
+    w = base::finite_or_zero(w);
+    h = base::finite_or_zero(h);
     switch (kind) {
         case ShapeKind::StraightConnector:
             return std::vector<PathSeg>{PathSeg::Move{0.0f, 0.0f}, PathSeg::Line{w, h}};

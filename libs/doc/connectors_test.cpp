@@ -6,7 +6,7 @@
 
 #include "doc/inline_object.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::connectors_test {
 namespace {
 
 void expect_point(std::optional<PointF> p, float x, float y) {
@@ -162,4 +162,4 @@ TEST_F(RerouteConnectors, FirstChildWithAnIdWinsAndUngluedConnectorsStay) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::connectors_test

@@ -4,7 +4,7 @@
 
 #include "doc/block.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::control_marks_test {
 namespace {
 
 InlineObject start(std::string tag) {
@@ -124,4 +124,4 @@ TEST(ControlMarks, ForEachControlVisitsEveryLevel) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::control_marks_test

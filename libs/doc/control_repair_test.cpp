@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::control_repair_test {
 namespace {
 
 constexpr std::string_view kObj = "\xEF\xBF\xBC";
@@ -74,4 +74,4 @@ TEST(ControlRepair, StripsUnmatchedTableOpens) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::control_repair_test

@@ -2,6 +2,7 @@
 // caret off block-level marks, their text, and deleting their marks.
 
 #include "doc/controls.hpp"
+#include "doc/block_helpers.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,18 +20,12 @@ namespace quiltavel::doc {
 
 namespace {
 
-constexpr std::uint64_t kObjectCharLen = 3;  // U+FFFC in UTF-8
-
 bool holds(const ControlRange& range, const Pos& p) {
     if (!(p.story == range.start.story)) return false;
     const bool after_start =
         p.path > range.start.path || (p.path == range.start.path && p.off >= range.start.off + kObjectCharLen);
     const bool not_after_end = p.path < range.end.path || (p.path == range.end.path && p.off <= range.end.off);
     return after_start && not_after_end;
-}
-
-bool is_control_mark(const InlineObject& obj) {
-    return obj.is<InlineObject::ControlStart>() || obj.is<InlineObject::ControlEnd>();
 }
 
 bool story_has_control_start(const BlockList& blocks) {

@@ -5,7 +5,7 @@
 #include "doc/control_marks.hpp"
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::controls_test {
 namespace {
 
 using builders::doc_of;
@@ -133,4 +133,4 @@ TEST(RemoveControlMarks, TableLevelMarks) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::controls_test

@@ -15,9 +15,6 @@ namespace quiltavel::doc {
 namespace {
 
 // Whether the two paths address blocks of one block list.
-bool same_block_list(const BlockPath& a, const BlockPath& b) {
-    return a.size() == b.size() && !a.empty() && std::equal(a.begin(), a.end() - 1, b.begin());
-}
 
 // The block list that the leading (block, row, cell) triples of `path` lead to.
 const BlockList* list_of_path(const BlockList& story, const BlockPath& path) {

@@ -3,7 +3,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/fragments.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::copy_range_test {
 namespace {
 
 using builders::doc_of;
@@ -126,4 +126,4 @@ TEST(CopyRange, TextBoxStoriesTravelWithTheFragment) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::copy_range_test

@@ -1,4 +1,5 @@
 #include "doc/counts.hpp"
+#include "base/numeric.hpp"
 
 #include <limits>
 #include <optional>
@@ -35,10 +36,6 @@ bool is_word_char(char32_t c) {
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    return a > max - b ? max : a + b;
-}
 
 std::optional<NumRef> numbering_of(const Paragraph& para, const StyleSheet& styles) {
     if (para.props.numbering) return para.props.numbering;
@@ -55,7 +52,7 @@ std::uint64_t paragraph_words(const Paragraph& para, const Numbering& numbering,
             words = count_words(label->text);
         }
     }
-    return saturating_add(words, count_words(para.visible_text()));
+    return base::saturating_add(words, count_words(para.visible_text()));
 }
 
 }  // namespace
@@ -88,12 +85,12 @@ std::uint64_t blocks_word_count(const BlockList& blocks, const Numbering& number
     std::uint64_t words = 0;
     for (const BlockPtr& block : blocks) {
         if (const Paragraph* para = block->para()) {
-            words = saturating_add(words, paragraph_words(*para, numbering, styles, counters));
+            words = base::saturating_add(words, paragraph_words(*para, numbering, styles, counters));
             continue;
         }
         for (const Row& row : block->table()->rows) {
             for (const Cell& cell : row.cells) {
-                words = saturating_add(words, blocks_word_count(cell.blocks, numbering, styles, counters, depth + 1));
+                words = base::saturating_add(words, blocks_word_count(cell.blocks, numbering, styles, counters, depth + 1));
             }
         }
     }
@@ -110,7 +107,7 @@ std::size_t Document::word_count(const StoryRef& story) const {
 std::size_t Document::total_word_count() const {
     std::uint64_t total = 0;
     for (const StoryRef& story : reachable_stories({StoryRef::body()}, StoryExtractor::WordCount)) {
-        total = saturating_add(total, word_count(story));
+        total = base::saturating_add(total, word_count(story));
     }
     return total;
 }

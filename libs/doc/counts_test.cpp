@@ -5,7 +5,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/list_label.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::counts_test {
 namespace {
 
 using builders::add_part;
@@ -141,4 +141,4 @@ TEST(ParagraphCount, BodyParagraphsIncludingCells) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::counts_test

@@ -7,7 +7,7 @@
 #include "doc/resolved_para.hpp"
 #include "doc/style_sheet.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::default_styles_test {
 namespace {
 
 const StyleSheet& sheet() {
@@ -193,4 +193,4 @@ TEST(DefaultStyleSheet, CallsAreIndependent) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::default_styles_test

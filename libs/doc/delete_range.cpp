@@ -21,10 +21,6 @@ struct KeptMark {
     friend auto operator<=>(const KeptMark&, const KeptMark&) = default;
 };
 
-bool is_control_mark(const InlineObject& object) {
-    return object.is<InlineObject::ControlStart>() || object.is<InlineObject::ControlEnd>();
-}
-
 bool holds_control_mark(const Paragraph& p) { return std::any_of(p.objects.begin(), p.objects.end(), is_control_mark); }
 
 // (path, off) against a position of the same story, in document order.
@@ -57,10 +53,6 @@ CharProps props_at(const Paragraph& p, std::uint64_t off) {
         if (end > off) return run.props;
     }
     return p.mark;
-}
-
-bool same_block_list(const BlockPath& a, const BlockPath& b) {
-    return a.size() == b.size() && !a.empty() && std::equal(a.begin(), a.end() - 1, b.begin());
 }
 
 BlockPath prefix_with(const BlockPath& path, std::size_t k, std::uint32_t index) {

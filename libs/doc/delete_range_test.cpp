@@ -3,7 +3,7 @@
 #include "doc/content_control.hpp"
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::delete_range_test {
 namespace {
 
 const StoryRef kBody = StoryRef::body();
@@ -217,4 +217,4 @@ TEST(DeleteRange, LeavesASnapshotUntouched) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::delete_range_test

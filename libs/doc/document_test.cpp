@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::document_test {
 namespace {
 
 std::vector<std::string> body_texts(const Document& doc) {
@@ -143,4 +143,4 @@ TEST(NormalizeBlocks, WellFormedBodyIsLeftShared) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::document_test

@@ -12,8 +12,6 @@ namespace {
 // An empty path addresses block 0 of its story.
 BlockPath effective_path(const BlockPath& path) { return path.empty() ? BlockPath{0} : path; }
 
-std::uint32_t last_index(const BlockPath& path) { return path.empty() ? 0 : path.back(); }
-
 Pos with_effective_path(Pos pos) {
     if (pos.path.empty()) pos.path = BlockPath{0};
     return pos;

@@ -4,7 +4,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::edit_test {
 namespace {
 
 const StoryRef kBody = StoryRef::body();
@@ -235,4 +235,4 @@ TEST(FormatParagraphs, RangeEndingAtParagraphStartLeavesItOut) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::edit_test

@@ -4,6 +4,7 @@
 
 #include "base/utf8.hpp"
 #include "doc/text_helpers.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::doc {
 
@@ -30,16 +31,6 @@ constexpr std::array<ShapeSymbol, 17> kReadSymbols = {{
 // The symbol written for each shape, by shape value.
 constexpr std::array<char32_t, 4> kWrittenSymbols = {U'\u25CB', U'\u25A1', U'\u25B3', U'\u25C7'};
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::string_view trim_start(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -50,7 +41,6 @@ std::string_view trim_start(std::string_view text) {
     return text.substr(pos);
 }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // Skips spaces and then a run of digits, "-" and "." (the argument of a nested switch).
@@ -90,9 +80,9 @@ std::string clean_overstrike_item(std::string_view raw) {
         if (next == '(' || next == ')' || next == ',' || next == ';' || next == '\\') {
             out += next;
             i += 2;
-        } else if (is_ascii_letter(next)) {
+        } else if (base::is_ascii_letter(next)) {
             i += 1;
-            while (i < raw.size() && is_ascii_letter(raw[i])) ++i;
+            while (i < raw.size() && base::is_ascii_letter(raw[i])) ++i;
             i = skip_switch_argument(raw, i);
         } else if (next == ' ') {
             i = skip_switch_argument(raw, i + 1);
@@ -117,10 +107,10 @@ std::optional<OverstrikeField> parse_overstrike_field(std::string_view instr) {
         if (is_unicode_white_space(base::decode_utf8(rest, next))) break;
         end = next;
     }
-    if (!ascii_iequals(rest.substr(0, end), "eq")) return std::nullopt;
+    if (!base::equals_ascii_ci(rest.substr(0, end), "eq")) return std::nullopt;
     rest = trim_start(rest.substr(end));
 
-    if (rest.size() < 2 || rest[0] != '\\' || ascii_lower(rest[1]) != 'o') return std::nullopt;
+    if (rest.size() < 2 || rest[0] != '\\' || base::ascii_lower(rest[1]) != 'o') return std::nullopt;
     rest.remove_prefix(2);
 
     OverstrikeField field;
@@ -130,11 +120,11 @@ std::optional<OverstrikeField> parse_overstrike_field(std::string_view instr) {
         if (rest[0] == '(') break;
         if (rest[0] != '\\' || rest.size() < 3) return std::nullopt;
         const std::string_view sw = rest.substr(1, 2);
-        if (ascii_iequals(sw, "al")) {
+        if (base::equals_ascii_ci(sw, "al")) {
             field.align = OverstrikeAlign::Left;
-        } else if (ascii_iequals(sw, "ac")) {
+        } else if (base::equals_ascii_ci(sw, "ac")) {
             field.align = OverstrikeAlign::Center;
-        } else if (ascii_iequals(sw, "ar")) {
+        } else if (base::equals_ascii_ci(sw, "ar")) {
             field.align = OverstrikeAlign::Right;
         } else {
             return std::nullopt;
@@ -203,7 +193,7 @@ std::optional<EnclosedChars> parse_enclosure_field(std::string_view instr) {
 
     const std::size_t close = instr.rfind(')');
     const std::string_view tail = close == std::string_view::npos ? std::string_view{} : instr.substr(close + 1);
-    result.enlarge = ascii_iequals(trim_unicode_white_space(tail), "\\* enlarge");
+    result.enlarge = base::equals_ascii_ci(trim_unicode_white_space(tail), "\\* enlarge");
     return result;
 }
 
@@ -228,17 +218,17 @@ std::string enclosure_field_code(const EnclosedChars& enclosure) {
 
 std::optional<EnclosureShape> parse_enclosure_shape_name(std::string_view name) {
     const std::string_view t = trim_unicode_white_space(name);
-    if (ascii_iequals(t, "circle")) return EnclosureShape::Circle;
-    if (ascii_iequals(t, "square")) return EnclosureShape::Square;
-    if (ascii_iequals(t, "triangle")) return EnclosureShape::Triangle;
-    if (ascii_iequals(t, "diamond")) return EnclosureShape::Diamond;
+    if (base::equals_ascii_ci(t, "circle")) return EnclosureShape::Circle;
+    if (base::equals_ascii_ci(t, "square")) return EnclosureShape::Square;
+    if (base::equals_ascii_ci(t, "triangle")) return EnclosureShape::Triangle;
+    if (base::equals_ascii_ci(t, "diamond")) return EnclosureShape::Diamond;
     return std::nullopt;
 }
 
 std::optional<bool> parse_enclosure_style_name(std::string_view name) {
     const std::string_view t = trim_unicode_white_space(name);
-    if (ascii_iequals(t, "enlarge")) return true;
-    if (ascii_iequals(t, "shrink")) return false;
+    if (base::equals_ascii_ci(t, "enlarge")) return true;
+    if (base::equals_ascii_ci(t, "shrink")) return false;
     return std::nullopt;
 }
 

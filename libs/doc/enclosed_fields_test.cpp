@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::enclosed_fields_test {
 namespace {
 
 TEST(EnclosureParse, SymbolFirstOrSecond) {
@@ -150,4 +150,4 @@ TEST(EnclosureArguments, ValidTexts) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::enclosed_fields_test

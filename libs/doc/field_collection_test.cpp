@@ -4,7 +4,7 @@
 
 #include "doc/block.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::field_collection_test {
 namespace {
 
 InlineObject fstart(std::string instr) {
@@ -98,4 +98,4 @@ TEST(FieldCollection, CellBoundaryAndDepthLimit) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::field_collection_test

@@ -1,4 +1,5 @@
 #include "doc/float.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,12 @@ namespace {
 constexpr float kMaxEffectExtent = 1584.0f;
 constexpr float kMaxRotatedSide = 4000.0f;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 }  // namespace
 
 std::array<float, 4> Float::effect_extents() const {
     std::array<float, 4> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::clamp(finite_or_zero(effect[i]), 0.0f, kMaxEffectExtent);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::clamp(base::finite_or_zero(effect[i]), 0.0f, kMaxEffectExtent);
     return out;
 }
 
@@ -28,8 +28,8 @@ std::pair<float, float> Float::rotation_overhang(float w, float h) const {
         degrees = std::fmod(rot, 360.0f);
         if (degrees < 0.0f) degrees += 360.0f;
     }
-    const float width = std::clamp(finite_or_zero(w), 0.0f, kMaxRotatedSide);
-    const float height = std::clamp(finite_or_zero(h), 0.0f, kMaxRotatedSide);
+    const float width = std::clamp(base::finite_or_zero(w), 0.0f, kMaxRotatedSide);
+    const float height = std::clamp(base::finite_or_zero(h), 0.0f, kMaxRotatedSide);
     const float theta = degrees * (std::numbers::pi_v<float> / 180.0f);
     const float c = std::fabs(std::cos(theta));
     const float s = std::fabs(std::sin(theta));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::form_fields_test {
 namespace {
 
 LegacyCheckBox check_box(const std::string& inner) {
@@ -123,4 +123,4 @@ TEST(FormXmlSearch, TrimmedUnsigned) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::form_fields_test

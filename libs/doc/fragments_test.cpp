@@ -4,7 +4,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::fragments_test {
 namespace {
 
 std::vector<std::string> texts(const std::vector<Block>& blocks) {
@@ -130,4 +130,4 @@ TEST(FragmentText, ParagraphsJoinedByLineFeeds) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::fragments_test

@@ -1,20 +1,11 @@
 #include "doc/freeform.hpp"
+#include "base/ascii.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quiltavel::doc {
 namespace {
-
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
 
 float clamp_coordinate(float v) {
     return std::clamp(v, -Freeform::kCoordinateLimit, Freeform::kCoordinateLimit);
@@ -37,9 +28,9 @@ float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - 
 }  // namespace
 
 std::optional<PenKind> parse_pen_kind(std::string_view name) {
-    if (equals_ascii_ci(name, "pen")) return PenKind::Pen;
-    if (equals_ascii_ci(name, "pencil")) return PenKind::Pencil;
-    if (equals_ascii_ci(name, "highlighter")) return PenKind::Highlighter;
+    if (base::equals_ascii_ci(name, "pen")) return PenKind::Pen;
+    if (base::equals_ascii_ci(name, "pencil")) return PenKind::Pencil;
+    if (base::equals_ascii_ci(name, "highlighter")) return PenKind::Highlighter;
     return std::nullopt;
 }
 

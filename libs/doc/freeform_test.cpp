@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::freeform_test {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -128,4 +128,4 @@ TEST(FreeformDistance, SegmentsPointsAndClosingSegment) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::freeform_test

@@ -5,7 +5,7 @@
 #include "doc/freeform.hpp"
 #include "doc/payload_sharing.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::graphic_test {
 namespace {
 
 std::shared_ptr<const ChartSpec> sample_chart() {
@@ -75,4 +75,4 @@ TEST(PayloadSharing, WriteCopiesOnlyWhenShared) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::graphic_test

@@ -163,4 +163,11 @@ private:
     std::unique_ptr<T> ptr_;
 };
 
+// Overwrites `target` with `source` where `source` holds a value; takes
+// std::optional and HeapOptional fields alike.
+template <class Opt>
+void take_if_present(Opt& target, const Opt& source) {
+    if (source) target = source;
+}
+
 }  // namespace quiltavel::doc

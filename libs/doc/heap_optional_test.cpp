@@ -9,7 +9,7 @@
 #include "doc/char_props.hpp"
 #include "doc/paragraph.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::heap_optional_test {
 namespace {
 
 using Text = HeapOptional<std::string>;
@@ -109,4 +109,4 @@ TEST(HeapOptional, PropertyRecordsKeepValueSemantics) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::heap_optional_test

@@ -5,7 +5,7 @@
 #include "doc/content_control.hpp"
 #include "doc/graphic.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::inline_object_test {
 namespace {
 
 std::string repeat(std::string_view unit, std::size_t n) {
@@ -122,4 +122,4 @@ TEST(ContentControl, CreateSetsDefaults) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::inline_object_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::list_label_test {
 namespace {
 
 using K = ListKind::Kind;
@@ -153,4 +153,4 @@ TEST_F(ListLabelTest, CounterStopsAtTheMaximum) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::list_label_test

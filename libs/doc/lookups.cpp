@@ -11,8 +11,6 @@ namespace {
 
 bool valid_path_length(const BlockPath& path) { return path.empty() || (path.size() - 1) % 3 == 0; }
 
-std::uint32_t last_index(const BlockPath& path) { return path.empty() ? 0 : path.back(); }
-
 // The block list that holds the addressed block, for reading.
 const BlockList* resolve_container(const BlockList* list, const BlockPath& path) {
     if (!list || !valid_path_length(path)) return nullptr;

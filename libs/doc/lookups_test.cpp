@@ -4,7 +4,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::lookups_test {
 namespace {
 
 BlockPtr para(std::string_view text) { return make_block(Paragraph::create(text, CharProps{})); }
@@ -174,4 +174,4 @@ TEST(Lookups, WalksStopBelowSixteenNestedTables) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::lookups_test

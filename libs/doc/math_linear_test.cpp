@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::math_linear_test {
 namespace {
 
 MNode run(const char* text) { return MNode::run(MRun::create(text)); }
@@ -91,4 +91,4 @@ TEST(MathLinear, DeepNestingIsCutOff) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::math_linear_test

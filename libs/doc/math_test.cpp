@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::math_test {
 namespace {
 
 MNode run(std::string text) { return MNode::run(MRun::create(std::move(text))); }
@@ -277,4 +277,4 @@ TEST(MathEquality, IsStructural) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::math_test

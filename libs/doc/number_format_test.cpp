@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::number_format_test {
 namespace {
 
 struct Case {
@@ -196,4 +196,4 @@ TEST(NumberFormat, CountingStyles) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::number_format_test

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::numbering_test {
 namespace {
 
 using K = ListKind::Kind;
@@ -172,4 +172,4 @@ TEST(NumberingRestart, NewNumRestartsEveryLevel) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::numbering_test

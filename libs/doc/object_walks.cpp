@@ -6,6 +6,7 @@
 
 #include "doc/document.hpp"
 #include "doc/text_box_stories.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::doc {
 
@@ -25,10 +26,9 @@ void for_each_document_paragraph(const Document& doc, Visit&& visit) {
     }
 }
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 float group_scale(float size, float child_size) {
-    if (std::isfinite(child_size) && child_size > 0.0f) return finite_or_zero(size) / child_size;
+    if (std::isfinite(child_size) && child_size > 0.0f) return base::finite_or_zero(size) / child_size;
     return 1.0f;
 }
 
@@ -144,8 +144,8 @@ std::map<std::uint32_t, std::pair<float, float>> Document::text_box_sizes(const 
                 for (std::size_t k = 0; k < count; ++k) {
                     const auto* child = group->children[k].obj.get_if<InlineObject::Shape>();
                     if (!child || !child->story || !wanted.contains(*child->story)) continue;
-                    sizes.try_emplace(*child->story, clamp_side(finite_or_zero(child->w) * sx),
-                                      clamp_side(finite_or_zero(child->h) * sy));
+                    sizes.try_emplace(*child->story, clamp_side(base::finite_or_zero(child->w) * sx),
+                                      clamp_side(base::finite_or_zero(child->h) * sy));
                 }
             }
         }

@@ -6,7 +6,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::object_walks_test {
 namespace {
 
 using builders::add_part;
@@ -161,4 +161,4 @@ TEST(DocumentObjects, MergeAllRunsTouchesOnlyParagraphsThatNeedIt) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::object_walks_test

@@ -1,15 +1,6 @@
 #include "doc/para_props.hpp"
 
 namespace quiltavel::doc {
-namespace {
-
-// Takes std::optional and HeapOptional fields alike.
-template <class Opt>
-void take_if_present(Opt& target, const Opt& source) {
-    if (source) target = source;
-}
-
-}  // namespace
 
 ParaProps::ParaProps(const ParaProps& other) = default;
 ParaProps::ParaProps(ParaProps&& other) noexcept = default;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::para_props_test {
 namespace {
 
 TEST(ParaPropsOverlay, EmptyTabListReplacesInheritedTabs) {
@@ -105,4 +105,4 @@ TEST(ParaPropsEquality, TabsCompareInOrderAndCopiesAreDeep) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::para_props_test

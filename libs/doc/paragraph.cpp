@@ -1,4 +1,5 @@
 #include "doc/paragraph.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -9,8 +10,6 @@
 namespace quiltavel::doc {
 
 namespace {
-
-constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";  // U+FFFC
 
 // `text` without any U+FFFC; copies only when one is present.
 std::string without_object_chars(std::string_view text) {
@@ -30,9 +29,6 @@ std::string without_object_chars(std::string_view text) {
     return out;
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
 
 }  // namespace
 
@@ -97,7 +93,7 @@ void Paragraph::insert_run(std::uint64_t at, std::uint64_t len, CharProps run_pr
             slot = i;
             break;
         }
-        const std::uint64_t end = saturating_add(start, runs[i].len);
+        const std::uint64_t end = base::saturating_add(start, runs[i].len);
         if (at < end) {
             // The new run goes between the two halves of the run it falls into.
             Run tail{end - at, runs[i].props};
@@ -135,7 +131,7 @@ EditResult<void> Paragraph::delete_range(std::uint64_t a, std::uint64_t b) {
         const CharProps* first = nullptr;
         std::uint64_t end = 0;
         for (const Run& run : runs) {
-            end = saturating_add(end, run.len);
+            end = base::saturating_add(end, run.len);
             if (end > lo) {
                 first = &run.props;
                 break;
@@ -163,7 +159,7 @@ EditResult<void> Paragraph::delete_range(std::uint64_t a, std::uint64_t b) {
 
     std::uint64_t start = 0;
     for (Run& run : runs) {
-        const std::uint64_t end = saturating_add(start, run.len);
+        const std::uint64_t end = base::saturating_add(start, run.len);
         const std::uint64_t from = std::max(start, lo);
         const std::uint64_t to = std::min(end, hi);
         if (to > from) run.len -= to - from;
@@ -221,7 +217,7 @@ EditResult<void> Paragraph::format_range(std::uint64_t a, std::uint64_t b,
     rebuilt.reserve(runs.size() + 2);
     std::uint64_t start = 0;
     for (const Run& run : runs) {
-        const std::uint64_t end = saturating_add(start, run.len);
+        const std::uint64_t end = base::saturating_add(start, run.len);
         const std::uint64_t cut_lo = std::clamp(lo, start, end);
         const std::uint64_t cut_hi = std::clamp(hi, start, end);
         if (cut_lo > start) rebuilt.push_back(Run{cut_lo - start, run.props});
@@ -258,7 +254,7 @@ EditResult<Paragraph> Paragraph::split_off(std::uint64_t at) {
     std::vector<Run> head_runs;
     std::uint64_t start = 0;
     for (Run& run : runs) {
-        const std::uint64_t end = saturating_add(start, run.len);
+        const std::uint64_t end = base::saturating_add(start, run.len);
         if (end <= at) {
             if (end == at && run.len > 0) ending_at_split = run.props;
             head_runs.push_back(std::move(run));
@@ -306,7 +302,7 @@ void Paragraph::merge_runs() {
     std::uint64_t covered = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         Run& run = runs[i];
-        const std::uint64_t end = saturating_add(covered, run.len);
+        const std::uint64_t end = base::saturating_add(covered, run.len);
         std::uint64_t stop = std::min(end, length);
         while (stop < length && !base::is_char_boundary(text, static_cast<std::size_t>(stop))) ++stop;
         if (stop <= covered) continue;  // empty once clamped to the text
@@ -338,7 +334,7 @@ const CharProps& Paragraph::run_at(std::uint64_t off) const {
     if (off == 0) return runs.empty() ? mark : runs.front().props;
     std::uint64_t start = 0;
     for (const Run& run : runs) {
-        const std::uint64_t end = saturating_add(start, run.len);
+        const std::uint64_t end = base::saturating_add(start, run.len);
         if (off < end || (off == end && start < off)) return run.props;
         start = end;
     }

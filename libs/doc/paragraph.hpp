@@ -18,6 +18,11 @@
 
 namespace quiltavel::doc {
 
+// The character that stands for an inline object in a paragraph's text: U+FFFC
+// in UTF-8, and its length in bytes.
+inline constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";
+inline constexpr std::uint64_t kObjectCharLen = 3;
+
 // A stretch of a paragraph's text: `len` bytes formatted with `props`.
 struct Run {
     std::uint64_t len = 0;

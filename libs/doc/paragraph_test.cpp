@@ -4,7 +4,7 @@
 
 #include "doc/change_stamp.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::paragraph_test {
 namespace {
 
 constexpr std::string_view kObj = "\xEF\xBF\xBC";
@@ -349,4 +349,4 @@ TEST(ParagraphSetMark, DrawsFreshStamp) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::paragraph_test

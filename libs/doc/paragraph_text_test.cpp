@@ -4,7 +4,7 @@
 
 #include "doc/paragraph.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::paragraph_text_test {
 namespace {
 
 constexpr std::string_view kObj = "\xEF\xBF\xBC";
@@ -129,4 +129,4 @@ TEST(CaretStops, ClustersAndComplexScripts) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::paragraph_text_test

@@ -6,7 +6,7 @@
 #include "doc/fragments.hpp"
 #include "doc/text_box_stories.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::paste_test {
 namespace {
 
 using builders::body_para;
@@ -259,4 +259,4 @@ TEST(CollectTextBoxParts, FollowsShapesGroupsAndCycles) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::paste_test

@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::permissions_test {
 namespace {
 
 using builders::doc_of;
@@ -66,4 +66,4 @@ TEST(PermissionRanges, EveryoneGroup) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::permissions_test

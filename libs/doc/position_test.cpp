@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::position_test {
 namespace {
 
 TEST(Position, PathDisplayAndErrorTexts) {
@@ -37,4 +37,4 @@ TEST(Position, CellOfPathAndSiblingPaths) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::position_test

@@ -1,4 +1,5 @@
 #include "doc/quick_styles.hpp"
+#include "base/ascii.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -6,16 +7,6 @@
 namespace quiltavel::doc {
 
 namespace {
-
-char fold_ascii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ascii_folded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return fold_ascii(x) == fold_ascii(y); });
-}
 
 // Byte order of UTF-8 names, bytes taken as unsigned.
 bool name_before(std::string_view a, std::string_view b) {
@@ -28,7 +19,7 @@ bool name_before(std::string_view a, std::string_view b) {
 // Whether the sheet already has something that a default style E would duplicate.
 bool sheet_covers(const StyleSheet& sheet, std::string_view id, const Style& e) {
     return std::any_of(sheet.styles.begin(), sheet.styles.end(), [&](const Style& s) {
-        return s.id == id || s.id == e.name || equals_ascii_folded(s.name, e.name);
+        return s.id == id || s.id == e.name || base::equals_ascii_ci(s.name, e.name);
     });
 }
 
@@ -49,7 +40,7 @@ void StyleSheet::complete_quick_styles() {
         Style* match = get(d.id);
         if (match == nullptr) {
             auto it = std::find_if(styles.begin(), styles.end(), [&](const Style& s) {
-                return equals_ascii_folded(s.name, d.name);
+                return base::equals_ascii_ci(s.name, d.name);
             });
             if (it != styles.end()) match = &*it;
         }

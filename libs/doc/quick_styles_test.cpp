@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::quick_styles_test {
 namespace {
 
 Style quick(std::string name, std::optional<std::uint32_t> priority,
@@ -136,4 +136,4 @@ TEST(QuickStyleCompletion, IdEqualToDefaultNameBlocksCopy) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::quick_styles_test

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::resolved_char_test {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -163,4 +163,4 @@ TEST(ResolvedChar, ComplexScriptCopy) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::resolved_char_test

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::resolved_para_test {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -144,4 +144,4 @@ TEST(ResolvedPara, CharacterIndents) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::resolved_para_test

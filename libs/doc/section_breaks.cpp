@@ -1,17 +1,9 @@
 #include "doc/document.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::doc {
 
 namespace {
-
-bool equals_ascii_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -45,7 +37,7 @@ bool Document::remove_section_break(std::size_t block_index) {
 
 void Document::set_custom_prop(std::string_view name, std::string_view value) {
     for (CustomProp& prop : custom_props) {
-        if (equals_ascii_nocase(prop.name, name)) {
+        if (base::equals_ascii_ci(prop.name, name)) {
             prop.kind = "lpwstr";
             prop.value = std::string(value);
             return;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::section_props_test {
 namespace {
 
 using Cols = std::vector<std::pair<float, float>>;
@@ -121,4 +121,4 @@ TEST(SectionPropsCopy, ChangeChainIsDeep) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::section_props_test

@@ -4,7 +4,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::sections_test {
 namespace {
 
 SectionProps break_props(std::optional<std::uint32_t> first_header, std::optional<std::uint32_t> default_footer,
@@ -149,4 +149,4 @@ TEST(CustomProps, NamesMatchIgnoringAsciiCaseOnly) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::sections_test

@@ -7,7 +7,7 @@
 
 #include "doc/float.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::shape_effects_test {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -126,4 +126,4 @@ TEST(FadeBands, SingleBandAndLayeredBands) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::shape_effects_test

@@ -13,7 +13,7 @@
 #include "doc/heap_optional.hpp"
 #include "doc/para_props.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::shared_text_test {
 namespace {
 
 TEST(SharedText, ReadsAndComparesLikeStdOptional) {
@@ -219,4 +219,4 @@ TEST(SharedText, PropertyRecordsKeepValueSemantics) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::shared_text_test

@@ -2,7 +2,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::story_edits_test {
 namespace {
 
 const StoryRef kBody = StoryRef::body();
@@ -94,4 +94,4 @@ TEST(ForEachObjectMut, ReachesBodyPartsAndCellsAndStampsOnlyThoseChanged) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::story_edits_test

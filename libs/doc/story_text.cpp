@@ -13,8 +13,6 @@ namespace quiltavel::doc {
 
 namespace {
 
-constexpr std::uint64_t kObjectCharLen = 3;  // U+FFFC in UTF-8
-
 std::string paragraph_text(const Paragraph& para, unsigned mode) {
     switch (mode) {
         case 1:

@@ -3,7 +3,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/field_collection.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::story_text_test {
 namespace {
 
 using builders::doc_of;
@@ -83,4 +83,4 @@ TEST(FieldMarks, UnmatchedMarksAreFoundAndRemoved) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::story_text_test

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kNormalStyle = "Normal";
 // Character unit of indents in characters when the style's size is unusable.
 constexpr float kFallbackCharUnit = 12.0f;
-constexpr float kMaxIndent = 1584.0f;
+constexpr float kMaxStyleIndent = 1584.0f;
 
 bool has_stops(const std::optional<std::vector<TabStop>>& tabs) {
     return tabs.has_value() && !tabs->empty();
@@ -99,7 +99,7 @@ ResolvedPara StyleSheet::resolve_para(const ParaProps& props, const ParaProps* t
         const float unit = std::isfinite(size) ? std::clamp(size, 1.0f, 1638.0f) : kFallbackCharUnit;
         float* indents[3] = {&resolved.indent_left, &resolved.indent_right, &resolved.indent_first};
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (chars[i] != 0.0f) *indents[i] = std::clamp(chars[i] * unit, -kMaxIndent, kMaxIndent);
+            if (chars[i] != 0.0f) *indents[i] = std::clamp(chars[i] * unit, -kMaxStyleIndent, kMaxStyleIndent);
         }
     }
     return resolved;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::style_resolution_test {
 namespace {
 
 Style para_style(std::string id, std::optional<std::string> based_on = std::nullopt) {
@@ -248,4 +248,4 @@ TEST(StyleResolution, ApplyChainClearsStyleAndSkipsOtherKinds) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::style_resolution_test

@@ -6,30 +6,19 @@
 #include <string>
 
 #include "doc/text_helpers.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::doc {
 
 namespace {
 
 // Longest based-on chain a lookup follows; deeper ancestors are ignored.
-constexpr std::size_t kMaxChainLength = 32;
+constexpr std::size_t kMaxBasedOnChain = 32;
 // Highest number appended to a new style id before giving up.
 constexpr int kMaxStyleNameSuffix = 9999;
 
 constexpr std::array<std::string_view, 4> kStyleKindNames = {"paragraph", "character", "table",
                                                             "numbering"};
-
-char fold_ascii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ascii_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
-    }
-    return true;
-}
 
 // A characters indent counts as set unless it is exactly 0; NaN counts as set.
 bool sets_char_indent(const std::optional<float>& value) {
@@ -94,7 +83,7 @@ Style* StyleSheet::get(std::string_view id) {
 const Style* StyleSheet::find(std::string_view key) const {
     if (const Style* by_id = get(key)) return by_id;
     for (const Style& style : styles) {
-        if (equals_ascii_folded(style.name, key)) return &style;
+        if (base::equals_ascii_ci(style.name, key)) return &style;
     }
     return nullptr;
 }
@@ -106,7 +95,7 @@ std::vector<const Style*> StyleSheet::based_on_chain(std::string_view id) const 
         chain.push_back(current);
         if (!current->based_on) break;
         const Style* parent = get(*current->based_on);
-        if (parent == nullptr || chain.size() >= kMaxChainLength) break;
+        if (parent == nullptr || chain.size() >= kMaxBasedOnChain) break;
         const bool seen = std::any_of(chain.begin(), chain.end(), [&](const Style* s) {
             return s->id == parent->id;
         });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::style_sheet_test {
 namespace {
 
 Style make(std::string id, std::optional<std::string> based_on = std::nullopt,
@@ -199,4 +199,4 @@ TEST(StyleKindNames, RoundTrip) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::style_sheet_test

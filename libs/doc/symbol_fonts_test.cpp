@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::symbol_fonts_test {
 namespace {
 
 TEST(SymbolFonts, FontNames) {
@@ -54,4 +54,4 @@ TEST(CodePages, AnsiAndDosBytes) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::symbol_fonts_test

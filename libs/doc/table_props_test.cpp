@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::table_props_test {
 namespace {
 
 TEST(RowProps, UnsetValues) {
@@ -87,4 +87,4 @@ TEST(CellProps, DebugFormPrintsChangeChainAndEnums) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::table_props_test

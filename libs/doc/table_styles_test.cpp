@@ -6,7 +6,7 @@
 
 #include "doc/style_sheet.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::table_styles_test {
 namespace {
 
 Border line(std::uint8_t shade) {
@@ -243,4 +243,4 @@ TEST(TableStyleResolution, LayersOnlyTableStylesOfTheChain) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::table_styles_test

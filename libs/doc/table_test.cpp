@@ -10,7 +10,7 @@
 #include "doc/block.hpp"
 #include "doc/paragraph.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::table_test {
 namespace {
 
 BlockPtr para_block(const std::string& text) { return make_block(Paragraph::create(text, CharProps{})); }
@@ -407,4 +407,4 @@ TEST(TableSplit, SplitSingleRowCellIntoRowsAndColumns) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::table_test

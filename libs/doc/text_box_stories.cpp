@@ -11,7 +11,7 @@ namespace quiltavel::doc {
 
 namespace {
 
-constexpr std::size_t kMaxChainLength = 256;
+constexpr std::size_t kMaxTextBoxChain = 256;
 
 bool part_is(const Document& doc, std::uint32_t id, PartKind kind) {
     const auto it = doc.parts.find(id);
@@ -34,7 +34,7 @@ void extract_references(const InlineObject& obj, StoryExtractor extractor, Visit
 
 // The placeholder offsets of a paragraph's objects, paired with the object index.
 template <class Visit>
-void for_each_placeholder(const Paragraph& para, Visit&& visit) {
+void for_each_object_char(const Paragraph& para, Visit&& visit) {
     std::size_t index = 0;
     const std::string& text = para.text;
     for (std::size_t off = 0; off + 3 <= text.size(); ++off) {
@@ -109,7 +109,7 @@ std::optional<Pos> Document::text_box_anchor(std::uint32_t part_id) const {
             const Paragraph* para = paragraph(story, path);
             if (!para) continue;
             std::optional<std::uint64_t> hit;
-            for_each_placeholder(*para, [&](std::size_t off, const InlineObject& obj) {
+            for_each_object_char(*para, [&](std::size_t off, const InlineObject& obj) {
                 const auto ids = shown_text_boxes(obj);
                 if (std::find(ids.begin(), ids.end(), part_id) == ids.end()) return false;
                 hit = off + 3;
@@ -140,7 +140,7 @@ std::vector<std::vector<std::uint32_t>> Document::text_box_chains() const {
         if (part.kind != PartKind::TextBox || predecessor.contains(id)) continue;
         if (!part.body.next || predecessor_of(*part.body.next) != id) continue;
         std::vector<std::uint32_t> chain{id};
-        while (chain.size() < kMaxChainLength) {
+        while (chain.size() < kMaxTextBoxChain) {
             const auto& last = parts.at(chain.back());
             if (!last.body.next) break;
             const std::uint32_t next = *last.body.next;

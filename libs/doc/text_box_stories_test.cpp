@@ -6,7 +6,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::text_box_stories_test {
 namespace {
 
 using builders::add_part;
@@ -147,4 +147,4 @@ TEST(RemoveOrphanTextBoxes, RemovesWhatNoReachableShapeShows) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::text_box_stories_test

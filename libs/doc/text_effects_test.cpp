@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::text_effects_test {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -208,4 +208,4 @@ TEST(TextWarp, NormalizedRebuildsAdjustments) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::text_effects_test

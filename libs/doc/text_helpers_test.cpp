@@ -7,7 +7,7 @@
 #include "base/utf8.hpp"
 #include "doc/symbol_fonts.hpp"
 
-namespace quiltavel::doc {
+namespace quiltavel::doc::text_helpers_test {
 namespace {
 
 TEST(LimitText255, CleansNamesForStorage) {
@@ -99,4 +99,4 @@ TEST(AlignmentMarks, JoinsRowsWithMergedAmpersands) {
 }
 
 }  // namespace
-}  // namespace quiltavel::doc
+}  // namespace quiltavel::doc::text_helpers_test

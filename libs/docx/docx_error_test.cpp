@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::docx_error_test {
 namespace {
 
 TEST(DocxError, DisplayTextsFollowTheKind) {
@@ -30,4 +30,4 @@ TEST(DocxError, KindsKeepTheirOrderAndCompare) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::docx_error_test

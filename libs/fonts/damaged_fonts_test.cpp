@@ -11,7 +11,7 @@
 #include "fonts/internal/web_fonts.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::damaged_fonts_test {
 namespace {
 
 void exercise(FontDb& db, std::vector<std::uint8_t> bytes) {
@@ -81,4 +81,4 @@ TEST(DamagedFonts, HostileCollectionsAndWebFonts) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::damaged_fonts_test

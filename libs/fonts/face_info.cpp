@@ -1,4 +1,5 @@
 #include "fonts/face_info.hpp"
+#include "base/white_space.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,7 +73,6 @@ std::optional<std::string> first_name_in(const std::vector<NameRecord>& records,
   return std::nullopt;
 }
 
-bool is_white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 // Splits at Unicode white space, dropping empty pieces.
 std::vector<std::string> split_white(std::string_view text) {
@@ -82,7 +82,7 @@ std::vector<std::string> split_white(std::string_view text) {
   while (pos < text.size()) {
     std::size_t start = pos;
     char32_t c = base::decode_utf8(text, pos);
-    if (is_white(c)) {
+    if (base::is_white_space(c)) {
       if (!current.empty()) words.push_back(std::move(current));
       current.clear();
     } else {

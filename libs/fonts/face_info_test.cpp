@@ -8,7 +8,7 @@
 
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::face_info_test {
 namespace {
 
 using testing::NameEntry;
@@ -213,4 +213,4 @@ TEST(Ranges, NormalizeMergesOverlapsAndNeighbours) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::face_info_test

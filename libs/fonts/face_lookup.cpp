@@ -10,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "fonts/face_lookup.hpp"
+#include "base/numeric.hpp"
 #include "fonts/font_db.hpp"
 #include "fonts/names.hpp"
 
@@ -21,10 +22,6 @@ namespace {
 // than the program's input limit.
 constexpr std::uint64_t kMaxFamilyFileBytes = 134'217'728;
 
-std::int32_t total_order_key(float value) {
-  auto bits = std::bit_cast<std::int32_t>(value);
-  return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
-}
 
 bool is_numeric(UChar32 c) {
   auto type = static_cast<UCharCategory>(u_charType(c));
@@ -105,7 +102,7 @@ FaceRef FontDb::find_loaded_face(std::string_view family, std::string_view style
   for (const FaceRef* f : candidates) {
     float score = std::fabs((*f)->weight() - wanted_weight);
     if ((*f)->italic() != wanted_italic) score += 1000;
-    std::int32_t key = total_order_key(score);
+    std::int32_t key = base::total_order_key(score);
     if (!best || key < best_score) {
       best = f;
       best_score = key;
@@ -249,7 +246,7 @@ FaceRef FontDb::load_regular_face(std::string_view family) {
     const CatalogEntry* best = nullptr;
     std::int32_t best_score = 0;
     for (const CatalogEntry* e : candidates) {
-      std::int32_t key = total_order_key(style_score(e->style));
+      std::int32_t key = base::total_order_key(style_score(e->style));
       if (!best || key < best_score) {
         best = e;
         best_score = key;

@@ -8,7 +8,7 @@
 #include "fonts/font_face.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::face_metrics_test {
 namespace {
 
 using testing::TestFont;
@@ -102,4 +102,4 @@ TEST(ScriptRuns, Cases) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::face_metrics_test

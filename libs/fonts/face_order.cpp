@@ -1,4 +1,5 @@
 #include "fonts/face_order.hpp"
+#include "base/numeric.hpp"
 
 #include <bit>
 
@@ -8,10 +9,6 @@ namespace quiltavel::fonts {
 
 namespace {
 
-std::int32_t total_order_key(float value) {
-  auto bits = std::bit_cast<std::int32_t>(value);
-  return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
-}
 
 std::vector<FaceRef> sorted(std::vector<FaceRef> faces, const FallbackContext& context) {
   std::vector<std::pair<FallbackRank, std::size_t>> ranked;
@@ -54,7 +51,7 @@ std::vector<std::string> sort_family_names(std::vector<std::string> names) {
 
 std::vector<GradientStop> sort_colour_stops(std::vector<GradientStop> stops) {
   std::stable_sort(stops.begin(), stops.end(), [](const GradientStop& a, const GradientStop& b) {
-    return total_order_key(a.offset) < total_order_key(b.offset);
+    return base::total_order_key(a.offset) < base::total_order_key(b.offset);
   });
   return stops;
 }

@@ -6,7 +6,7 @@
 
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::face_order_test {
 namespace {
 
 using testing::TestFont;
@@ -70,4 +70,4 @@ TEST(FaceOrder, NamesFilesAndStops) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::face_order_test

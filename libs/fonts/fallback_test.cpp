@@ -7,7 +7,7 @@
 #include "fonts/script_fallback.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::fallback_test {
 namespace {
 
 using testing::TempDir;
@@ -211,4 +211,4 @@ TEST_F(FallbackDbTest, ConcurrentLookupsAgree) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::fallback_test

@@ -6,7 +6,7 @@
 #include "fonts/names.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::font_db_test {
 namespace {
 
 using testing::TestFont;
@@ -249,4 +249,4 @@ TEST(Catalogue, CollectionsContributeAtMost256Faces) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::font_db_test

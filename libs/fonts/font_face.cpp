@@ -17,7 +17,7 @@ namespace quiltavel::fonts {
 
 namespace {
 
-constexpr const char* kLogTarget = "quiltavel_fonts::fontdb";
+constexpr const char* kFaceLogTarget = "quiltavel_fonts::fontdb";
 
 // Enough for every mapping of a full character map several times over; bounds
 // the work a hostile table with overlapping groups can cause.
@@ -345,7 +345,7 @@ void FontFace::init_outline_interpreter() const {
     FT_UInt size = static_cast<FT_UInt>(std::max(1.0, units_per_em_));
     FT_Error error = FT_Set_Pixel_Sizes(ft, size, size);
     if (error != 0) {
-      QLOG_WARN(kLogTarget, "Cannot initialize outline interpreter for {}: {}", family_,
+      QLOG_WARN(kFaceLogTarget, "Cannot initialize outline interpreter for {}: {}", family_,
                 ft_error_text(error));
       return;
     }
@@ -375,7 +375,7 @@ GlyphOutline FontFace::glyph_outline(std::uint32_t glyph) const {
     if (error == 0) pen.close();
   }
   if (error != 0) {
-    QLOG_WARN(kLogTarget, "Cannot draw glyph {} in {}: {}", glyph, family_, ft_error_text(error));
+    QLOG_WARN(kFaceLogTarget, "Cannot draw glyph {} in {}: {}", glyph, family_, ft_error_text(error));
     return GlyphOutline{};
   }
   return outline;

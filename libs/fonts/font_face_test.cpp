@@ -9,7 +9,7 @@
 #include "fonts/glyph_cache.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::font_face_test {
 namespace {
 
 using testing::TestFont;
@@ -291,4 +291,4 @@ TEST(ColorGlyphs, PlainFaceHasNone) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::font_face_test

@@ -1,4 +1,5 @@
 #include "fonts/font_resolution.hpp"
+#include "base/white_space.hpp"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +96,6 @@ bool is_thai_sans_name(std::string_view l) {
   return contains(l, "thai");
 }
 
-bool is_white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
 
 // The text without trailing Unicode white space.
 std::string_view trim_end_white(std::string_view text) {
@@ -103,7 +103,7 @@ std::string_view trim_end_white(std::string_view text) {
   std::size_t end = 0;
   while (pos < text.size()) {
     char32_t c = base::decode_utf8(text, pos);
-    if (!is_white(c)) end = pos;
+    if (!base::is_white_space(c)) end = pos;
   }
   return text.substr(0, end);
 }

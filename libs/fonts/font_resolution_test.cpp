@@ -6,7 +6,7 @@
 #include "fonts/testing/test_fonts.hpp"
 #include "fonts/user_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::font_resolution_test {
 namespace {
 
 using testing::TempDir;
@@ -244,4 +244,4 @@ TEST(FamilyResolverCache, LongNamesAndGenerations) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::font_resolution_test

@@ -14,7 +14,7 @@
 #include "fonts/font_resolution.hpp"
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::glyph_cache_test {
 namespace {
 
 std::shared_ptr<FontFace> square_face() {
@@ -77,4 +77,4 @@ TEST(GlyphCacheOrientation, ColourClipPathsMatchTheCache) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::glyph_cache_test

@@ -5,7 +5,7 @@
 #include "fonts/font_db.hpp"
 #include "fonts/font_resolution.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::math_font_test {
 namespace {
 
 // A byte buffer written big-endian at chosen offsets.
@@ -199,4 +199,4 @@ TEST(MathGlyphInk, BoxesWithYDown) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::math_font_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::names_test {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -69,4 +69,4 @@ TEST(FontPathOrder, ComparesComponents) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::names_test

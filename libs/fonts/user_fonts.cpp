@@ -9,7 +9,7 @@ namespace quiltavel::fonts {
 
 namespace {
 
-constexpr const char* kLogTarget = "quiltavel_fonts::fontdb::user";
+constexpr const char* kUserFontsLogTarget = "quiltavel_fonts::fontdb::user";
 
 UserFontError unreadable(std::string message) {
   return UserFontError{UserFontError::Unreadable{std::move(message)}};
@@ -154,7 +154,7 @@ std::expected<AddedUserFont, UserFontError> add_user_font(FontDb& db, std::strin
   if (!folder) return added;
   auto stored = store_font_file(*folder, added.font.name, to_store);
   if (!stored) {
-    QLOG_WARN(kLogTarget, "couldn't store the font {} in {}: {}", file_name, folder->string(),
+    QLOG_WARN(kUserFontsLogTarget, "couldn't store the font {} in {}: {}", file_name, folder->string(),
               stored.error().message());
     added.note = "added for this session only: couldn't store it in " + folder->string() + ": " +
                  stored.error().message();
@@ -209,7 +209,7 @@ LoadedUserFonts load_user_fonts(FontDb& db, const std::filesystem::path& folder)
     auto loaded = load();
     if (!loaded) {
       std::string message = loaded.error().message();
-      QLOG_WARN(kLogTarget, "skipped the user font {}: {}", path.string(), message);
+      QLOG_WARN(kUserFontsLogTarget, "skipped the user font {}: {}", path.string(), message);
       result.skipped.emplace_back(name, std::move(message));
       continue;
     }
@@ -266,7 +266,7 @@ std::expected<std::vector<UserFont>, UserFontError> remove_user_font(FontDb& db,
     std::error_code ec;
     std::filesystem::remove(*font.path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
-      QLOG_WARN(kLogTarget, "couldn't delete the font file {}: {}", font.path->string(), ec.message());
+      QLOG_WARN(kUserFontsLogTarget, "couldn't delete the font file {}: {}", font.path->string(), ec.message());
     }
   }
   font_set_changed(db);

@@ -6,7 +6,7 @@
 
 #include "fonts/testing/test_fonts.hpp"
 
-namespace quiltavel::fonts {
+namespace quiltavel::fonts::user_fonts_test {
 namespace {
 
 using testing::TempDir;
@@ -199,4 +199,4 @@ TEST(UserFonts, AtMostOneThousand) {
 }
 
 }  // namespace
-}  // namespace quiltavel::fonts
+}  // namespace quiltavel::fonts::user_fonts_test

@@ -11,13 +11,13 @@
 namespace quiltavel::layout {
 namespace {
 
-struct Range {
+struct SpacingRange {
     char32_t first;
     char32_t last;
 };
 
 // Characters that always take whole grid cells by their font size.
-constexpr Range kWide[] = {
+constexpr SpacingRange kWide[] = {
     {0x1100, 0x11FF}, {0x2E80, 0x2FDF}, {0x2FF0, 0x303F}, {0x3040, 0x30FF}, {0x3100, 0x312F},
     {0x3130, 0x318F}, {0x3190, 0x31FF}, {0x3200, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA960, 0xA97F},
     {0xAC00, 0xD7FF}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6},
@@ -25,7 +25,7 @@ constexpr Range kWide[] = {
 };
 
 bool is_wide(char32_t c) {
-    return std::any_of(std::begin(kWide), std::end(kWide), [c](const Range& r) { return c >= r.first && c <= r.last; });
+    return std::any_of(std::begin(kWide), std::end(kWide), [c](const SpacingRange& r) { return c >= r.first && c <= r.last; });
 }
 
 float style_size(const std::vector<StyleRun>& styles, std::uint32_t style) {

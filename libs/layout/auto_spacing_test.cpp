@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::auto_spacing_test {
 namespace {
 
 StyleRun style_of_size(float size) {
@@ -143,4 +143,4 @@ TEST(SnapToCharGrid, ExactFitKeepsItsCells) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::auto_spacing_test

@@ -8,7 +8,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::drop_cap_label_test {
 namespace {
 
 namespace b = doc::builders;
@@ -162,4 +162,4 @@ TEST_F(DropCapLabelTest, NumberedLabel) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::drop_cap_label_test

@@ -14,7 +14,7 @@ namespace quiltavel::layout {
 namespace {
 
 // The East Asian blocks, tested by membership alone (punctuation included).
-bool in_east_asian_ranges(char32_t c) {
+bool in_break_east_asian_ranges(char32_t c) {
     return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3001 && c <= 0x303F) ||
            (c >= 0x3040 && c <= 0x3098) || (c >= 0x309B && c <= 0x30FF) ||
            (c >= 0x3100 && c <= 0x312F) || (c >= 0x3190 && c <= 0x31FF) ||
@@ -38,7 +38,7 @@ bool contains(std::u32string_view table, char32_t c) {
     return table.find(c) != std::u32string_view::npos;
 }
 
-void sort_unique(std::vector<std::uint64_t>& breaks) {
+void sort_unique_breaks(std::vector<std::uint64_t>& breaks) {
     if (breaks.size() < 2) {
         return;
     }
@@ -46,15 +46,15 @@ void sort_unique(std::vector<std::uint64_t>& breaks) {
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
 }
 
-struct UTextCloser {
+struct BreakUTextCloser {
     void operator()(UText* t) const { utext_close(t); }
 };
 
 // Byte offsets of the grapheme cluster boundaries of `text`, 0 and the end included.
-std::vector<std::uint64_t> grapheme_boundaries(std::string_view text) {
+std::vector<std::uint64_t> grapheme_break_offsets(std::string_view text) {
     std::vector<std::uint64_t> out;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UText, UTextCloser> ut(
+    std::unique_ptr<UText, BreakUTextCloser> ut(
         utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
     std::unique_ptr<icu::BreakIterator> it(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
@@ -102,7 +102,7 @@ bool starts_with_non_cjk_alnum(std::string_view text) {
     }
     std::size_t pos = 0;
     const char32_t c = base::decode_utf8(text, pos);
-    return is_alnum(c) && !in_east_asian_ranges(c);
+    return is_alnum(c) && !in_break_east_asian_ranges(c);
 }
 
 void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bool kinsoku,
@@ -113,7 +113,7 @@ void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bo
         bool prev_east_asian = false;
         for (std::size_t pos = 0; pos < text.size();) {
             const std::size_t start = pos;
-            const bool east_asian = in_east_asian_ranges(base::decode_utf8(text, pos));
+            const bool east_asian = in_break_east_asian_ranges(base::decode_utf8(text, pos));
             if (start > 0 && east_asian && prev_east_asian) {
                 breaks.push_back(start);
             }
@@ -121,7 +121,7 @@ void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bo
         }
     }
     if (!word_wrap) {
-        const std::vector<std::uint64_t> bounds = grapheme_boundaries(text);
+        const std::vector<std::uint64_t> bounds = grapheme_break_offsets(text);
         for (std::size_t i = 1; i + 1 < bounds.size(); ++i) {
             const std::string_view before = text.substr(bounds[i - 1], bounds[i] - bounds[i - 1]);
             const std::string_view after = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
@@ -130,7 +130,7 @@ void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bo
             }
         }
     }
-    sort_unique(breaks);
+    sort_unique_breaks(breaks);
 }
 
 }  // namespace quiltavel::layout

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::east_asian_breaks_test {
 namespace {
 
 using Breaks = std::vector<std::uint64_t>;
@@ -61,4 +61,4 @@ TEST(EastAsianBreaks, NonCjkAlphanumericStart) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::east_asian_breaks_test

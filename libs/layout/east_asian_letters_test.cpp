@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::east_asian_letters_test {
 namespace {
 
 struct ClassCase {
@@ -33,4 +33,4 @@ TEST(AutoSpacingClasses, ClassifiesCharacters) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::east_asian_letters_test

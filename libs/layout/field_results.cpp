@@ -7,6 +7,7 @@
 #include "layout/internal/field_text.hpp"
 #include "layout/number_format_switch.hpp"
 #include "layout/styleref.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::layout {
 namespace {
@@ -84,15 +85,6 @@ FieldResult info_result(std::string_view stored, const std::shared_ptr<const std
     return FieldResult{*info, false};
 }
 
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 const StyleRefIndex& empty_styleref_index() {
     static const StyleRefIndex empty;
     return empty;
@@ -144,7 +136,7 @@ FieldResult field_result_text(std::string_view instr, std::string_view stored, c
 
 std::optional<std::string> ref_link_target(std::string_view instr) {
     const std::vector<std::string_view> words = internal::white_space_words(instr);
-    if (words.empty() || !equals_ascii_ci(words.front(), "REF")) return std::nullopt;
+    if (words.empty() || !base::equals_ascii_ci(words.front(), "REF")) return std::nullopt;
     const std::string_view rest = trim_leading_white_space(text_after_first_word(instr));
 
     std::string_view name;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::field_results_test {
 namespace {
 
 using doc::NumFormat;
@@ -150,4 +150,4 @@ TEST(NoteMarkText, NumberFromMapOrDefault) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::field_results_test

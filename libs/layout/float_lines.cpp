@@ -1,4 +1,5 @@
 #include "layout/float_lines.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -25,13 +26,6 @@ bool overlaps(const Exclusion& e, float y, float h, float left, float right) {
 }
 
 // Orders floats by their IEEE total order.
-bool total_less(float a, float b) {
-    auto key = [](float f) {
-        const auto bits = std::bit_cast<std::int32_t>(f);
-        return bits < 0 ? bits ^ 0x7FFFFFFF : bits;
-    };
-    return key(a) < key(b);
-}
 
 }  // namespace
 
@@ -100,7 +94,7 @@ std::vector<Span> contour_band_intervals(const Contour& contour, float y0, float
                 xs.push_back(x_at(p, q, y));
             }
         }
-        std::sort(xs.begin(), xs.end(), total_less);
+        std::sort(xs.begin(), xs.end(), base::total_less);
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             out.push_back({xs[i], xs[i + 1]});
         }
@@ -110,7 +104,7 @@ std::vector<Span> contour_band_intervals(const Contour& contour, float y0, float
         s.x1 += contour.distance;
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const Span& l, const Span& r) { return total_less(l.x0, r.x0); });
+                     [](const Span& l, const Span& r) { return base::total_less(l.x0, r.x0); });
     std::vector<Span> merged;
     for (const Span& s : out) {
         if (!merged.empty() && s.x0 <= merged.back().x1 + 0.01f) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::float_lines_test {
 namespace {
 
 Exclusion rect(float top, float bottom, float left, float right, WrapSide side = WrapSide::BothSides) {
@@ -97,4 +97,4 @@ TEST(FloatLines, LowestFreeY) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::float_lines_test

@@ -6,7 +6,7 @@
 
 #include "layout/proofing_stub.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::grid_metrics_test {
 namespace {
 
 doc::SectionProps with_grid(doc::DocGridType kind, float pitch, std::int32_t char_space = 0) {
@@ -123,4 +123,4 @@ TEST(WrapContour, PlacementRotationAndLimits) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::grid_metrics_test

@@ -12,7 +12,7 @@
 #include "layout/field_results.hpp"
 #include "layout/math_layout_stub.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::inline_objects_test {
 namespace {
 
 namespace b = doc::builders;
@@ -285,4 +285,4 @@ TEST_F(InlineObjectTest, TabsEquationsAndMarkers) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::inline_objects_test

@@ -48,7 +48,7 @@ bool same_face(const fonts::FontFace* a, const fonts::FontFace* b) {
   return a->id() == b->id();
 }
 
-bool is_lowercase_letter(char32_t ch) {
+bool is_lowercase_letter_char(char32_t ch) {
   if (ch >= 'a' && ch <= 'z') return true;
   return ch >= 0xAA && u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_LOWERCASE);
 }
@@ -302,7 +302,7 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
       }
     }
     // 7. Small capitals.
-    const bool small = rc.small_caps && !rc.caps && is_lowercase_letter(ch);
+    const bool small = rc.small_caps && !rc.caps && is_lowercase_letter_char(ch);
     // 8. Cutting.
     if (!items.empty()) {
       RunItem& open = items.back();

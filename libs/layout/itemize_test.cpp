@@ -9,7 +9,7 @@
 #include "fonts/font_resolution.hpp"
 #include "layout/shaping.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::itemize_test {
 namespace {
 
 TEST(RomanFontSubstitute, OnlyListedUninstalledFamilies) {
@@ -147,4 +147,4 @@ TEST_F(Itemize, RomanFontsOfTheDocument) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::itemize_test

@@ -1,4 +1,5 @@
 #include "layout/line_builder.hpp"
+#include "layout/fit_tolerance.hpp"
 
 #include <hb.h>
 
@@ -14,8 +15,6 @@
 namespace quiltavel::layout {
 
 namespace {
-
-constexpr float kFit = 0.01f;  // tolerance of every fitting test, points
 
 bool is_forced_break(ClusterKind kind) {
     return kind == ClusterKind::LineBreak || kind == ClusterKind::PageBreak ||
@@ -54,8 +53,8 @@ struct TabTarget {
 
 // The next default tab stop after x.
 float default_tab_after(float x, float interval) {
-    float pos = x >= -kFit ? (std::floor((x + kFit) / interval) + 1.0f) * interval
-                           : std::ceil((x - kFit) / interval) * interval;
+    float pos = x >= -kFitTolerance ? (std::floor((x + kFitTolerance) / interval) + 1.0f) * interval
+                           : std::ceil((x - kFitTolerance) / interval) * interval;
     return std::min(pos, 1'000'000.0f);
 }
 
@@ -63,11 +62,11 @@ float default_tab_after(float x, float interval) {
 TabTarget tab_target(const doc::ResolvedPara& rp, const ParaConstants& k, float x) {
     const doc::TabStop* best = nullptr;
     for (const doc::TabStop& stop : rp.tabs) {
-        if (stop.pos > x + kFit && (!best || stop.pos < best->pos)) {
+        if (stop.pos > x + kFitTolerance && (!best || stop.pos < best->pos)) {
             best = &stop;
         }
     }
-    if (k.hanging && x + kFit < k.indent_left && (!best || k.indent_left < best->pos)) {
+    if (k.hanging && x + kFitTolerance < k.indent_left && (!best || k.indent_left < best->pos)) {
         return {k.indent_left, doc::TabAlign::Left, doc::TabLeader::None};
     }
     if (best) {
@@ -216,19 +215,19 @@ float LineBuilder::place_label(float x) {
         const float end = content;
         const doc::TabStop* best = nullptr;
         for (const doc::TabStop& stop : rp_.tabs) {
-            if (stop.pos > end + kFit && (!best || stop.pos < best->pos)) {
+            if (stop.pos > end + kFitTolerance && (!best || stop.pos < best->pos)) {
                 best = &stop;
             }
         }
         float pos = 0.0f;
-        if (k_.hanging && end + kFit < k_.indent_left && (!best || k_.indent_left < best->pos)) {
+        if (k_.hanging && end + kFitTolerance < k_.indent_left && (!best || k_.indent_left < best->pos)) {
             pos = k_.indent_left;
         } else if (best) {
             pos = best->pos;
         } else {
             pos = default_tab_after(end, k_.default_tab);
         }
-        if (level_ && level_->tab && std::isfinite(*level_->tab) && *level_->tab > end + kFit) {
+        if (level_ && level_->tab && std::isfinite(*level_->tab) && *level_->tab > end + kFitTolerance) {
             pos = std::min(pos, *level_->tab);
         }
         content = pos;
@@ -345,7 +344,7 @@ LineBuilder::Filled LineBuilder::fill(const Placement& at, bool first_line) {
                 target.leader = p.leader <= static_cast<std::uint8_t>(doc::TabLeader::MiddleDot)
                                     ? static_cast<doc::TabLeader>(p.leader)
                                     : doc::TabLeader::None;
-                if (x - kFit > target.pos && any_visible) {
+                if (x - kFitTolerance > target.pos && any_visible) {
                     c1 = i;
                     end = LineEnd::Wrap;
                     break;
@@ -357,7 +356,7 @@ LineBuilder::Filled LineBuilder::fill(const Placement& at, bool first_line) {
             const bool left_kind = target.align == doc::TabAlign::Left ||
                                    target.align == doc::TabAlign::Bar ||
                                    target.align == doc::TabAlign::Clear;
-            if (ptab == ptabs_.end() && target.pos > right + kFit &&
+            if (ptab == ptabs_.end() && target.pos > right + kFitTolerance &&
                 target.align == doc::TabAlign::Left && i != line.c0) {
                 c.adv = 0.0f;
                 x = std::max(x, right);
@@ -389,13 +388,13 @@ LineBuilder::Filled LineBuilder::fill(const Placement& at, bool first_line) {
         if (!fits && pend) {
             const float tab_w = clusters[pend->cluster].adv;
             if (pend->align == doc::TabAlign::Center) {
-                fits = tab_w >= c.adv / 2.0f && x + c.adv / 2.0f <= right + kFit;
+                fits = tab_w >= c.adv / 2.0f && x + c.adv / 2.0f <= right + kFitTolerance;
             } else {
                 fits = tab_w >= c.adv;
             }
         }
         if (!fits) {
-            fits = right + tolerance + kFit >= x + c.adv - auto_space_of(i);
+            fits = right + tolerance + kFitTolerance >= x + c.adv - auto_space_of(i);
         }
         if (!fits) {
             if (last_opp) {
@@ -412,7 +411,7 @@ LineBuilder::Filled LineBuilder::fill(const Placement& at, bool first_line) {
                 x = xs.back() + clusters[pick.cluster].adv;
                 chosen = pick;
             } else if (at.narrowed && retries_ < kMaxFloatMoves &&
-                       word_width(line.c0) <= (k_.right_limit - at.normal_left) + kFit) {
+                       word_width(line.c0) <= (k_.right_limit - at.normal_left) + kFitTolerance) {
                 out.retry = true;
                 return out;
             } else {
@@ -460,7 +459,7 @@ LineBuilder::Filled LineBuilder::fill(const Placement& at, bool first_line) {
                 const bool splits = i + 1 < n && glyphless(i + 1);
                 if (allowed_here && !splits) {
                     const float hw = hyphen_glyph(layout_.styles, c.style, hyphen_cache_).width;
-                    hyphen = x + hw <= right + tolerance + kFit;
+                    hyphen = x + hw <= right + tolerance + kFitTolerance;
                 }
             }
             last_opp = BreakOpp{i, hyphen};

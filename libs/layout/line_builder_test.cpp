@@ -12,7 +12,7 @@
 
 #include "doc/document.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::line_builder_test {
 namespace {
 
 class LineBuilderTest : public ::testing::Test {
@@ -325,4 +325,4 @@ TEST_F(LineBuilderTest, AtMost200001Lines) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::line_builder_test

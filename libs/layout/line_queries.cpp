@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "layout/line_records.hpp"
+#include "base/numeric.hpp"
 #include "layout/para_layout.hpp"
 
 namespace quiltavel::layout {
@@ -38,13 +39,6 @@ bool has_end_stop(const ParaLayout& layout, std::size_t n) {
 }
 
 // Orders floats by their IEEE total order.
-bool total_less(float a, float b) {
-    auto key = [](float f) {
-        const auto bits = std::bit_cast<std::int32_t>(f);
-        return bits < 0 ? bits ^ 0x7FFFFFFF : bits;
-    };
-    return key(a) < key(b);
-}
 
 }  // namespace
 
@@ -73,7 +67,7 @@ std::vector<XSpan> Line::visual_spans(std::uint64_t first, std::uint64_t last) c
         }
     }
     std::stable_sort(spans.begin(), spans.end(),
-                     [](const XSpan& a, const XSpan& b) { return total_less(a.left, b.left); });
+                     [](const XSpan& a, const XSpan& b) { return base::total_less(a.left, b.left); });
     std::vector<XSpan> merged;
     for (const XSpan& s : spans) {
         if (!merged.empty() && merged.back().right + 0.01f >= s.left) {

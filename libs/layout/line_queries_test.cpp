@@ -4,7 +4,7 @@
 
 #include "layout/para_layout.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::line_queries_test {
 namespace {
 
 Cluster cl(std::uint64_t start, std::uint64_t end, ClusterKind kind = ClusterKind::Text) {
@@ -123,4 +123,4 @@ TEST(LineQueries, SelectionSpans) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::line_queries_test

@@ -1,20 +1,12 @@
 #include "layout/number_format_switch.hpp"
 
 #include "layout/internal/field_text.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::layout {
 namespace {
 
 using doc::NumFormat;
-
-bool equals_ascii_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
 
 // The format a switch argument names. Names are compared as written, except
 // the three that end in a digit, which ignore ASCII case.
@@ -41,7 +33,7 @@ std::optional<NumFormat> format_of_switch_argument(std::string_view arg) {
         {"chinesenum3", NumFormat::IdeographDigital},
     };
     for (const Entry& entry : kCaseless) {
-        if (equals_ascii_ci(entry.name, arg)) return entry.format;
+        if (base::equals_ascii_ci(entry.name, arg)) return entry.format;
     }
     return std::nullopt;
 }

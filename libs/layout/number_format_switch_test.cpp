@@ -7,7 +7,7 @@
 
 #include "layout/layout_fingerprints.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::number_format_switch_test {
 namespace {
 
 using doc::NumFormat;
@@ -58,4 +58,4 @@ TEST(NumFormatSerialize, WritesTheName) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::number_format_switch_test

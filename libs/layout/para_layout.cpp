@@ -26,10 +26,10 @@ namespace {
 
 using SharedChar = std::shared_ptr<const doc::ResolvedChar>;
 
-constexpr char32_t kObjectChar = U'\uFFFC';
+constexpr char32_t kObjectCodePoint = U'\uFFFC';
 
 bool is_special(char32_t c) {
-    return c == U'\t' || c == U'\n' || c == U'\f' || c == U'\r' || c == U'\x0E' || c == kObjectChar;
+    return c == U'\t' || c == U'\n' || c == U'\f' || c == U'\r' || c == U'\x0E' || c == kObjectCodePoint;
 }
 
 bool is_rtl_class(char32_t c) {
@@ -417,7 +417,7 @@ ParaLayout layout_paragraph(const doc::Paragraph& para, const ParaContext& ctx) 
                 marker.style = style;
                 marker.g0 = marker.g1 = g;
                 builder.clusters.push_back(marker);
-                if (c == kObjectChar && p - start == 3) {
+                if (c == kObjectCodePoint && p - start == 3) {
                     if (object_index < para.objects.size() && !del_hidden) {
                         if (const auto* note = std::get_if<doc::objects::NoteRef>(&para.objects[object_index].value)) {
                             out.notes.emplace_back(builder.clusters.size() - 1, note->id);
@@ -449,11 +449,11 @@ ParaLayout layout_paragraph(const doc::Paragraph& para, const ParaContext& ctx) 
             std::size_t p = pos;
             const char32_t c = base::decode_utf8(text, p);
             pos = std::min<std::uint64_t>(p, e);
-            if (!is_special(c) || (c == kObjectChar && pos - start != 3)) {
+            if (!is_special(c) || (c == kObjectCodePoint && pos - start != 3)) {
                 continue;
             }
             flush(start);
-            if (c == kObjectChar) {
+            if (c == kObjectCodePoint) {
                 place_inline_object(builder, out, step, object_index, start);
                 ++object_index;
             } else {

@@ -12,7 +12,7 @@
 #include "doc/document.hpp"
 #include "doc/paragraph.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::para_layout_test {
 namespace {
 
 using doc::CharProps;
@@ -262,4 +262,4 @@ TEST_F(ParaLayoutTest, LongParagraphWrapsWithinWidthAndCoversEveryCluster) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::para_layout_test

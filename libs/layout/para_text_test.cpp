@@ -4,7 +4,7 @@
 
 #include "layout/proofing_stub.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::para_text_test {
 namespace {
 
 using Levels = std::vector<std::uint8_t>;
@@ -86,4 +86,4 @@ TEST(ParaText, RowCellWidthsNeedEveryWidth) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::para_text_test

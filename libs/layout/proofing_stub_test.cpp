@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::proofing_stub_test {
 namespace {
 
 struct TagCase {
@@ -50,4 +50,4 @@ TEST(LooksVietnamese, WordsAndTexts) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::proofing_stub_test

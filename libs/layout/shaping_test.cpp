@@ -10,7 +10,7 @@
 
 #include "fonts/font_face.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::shaping_test {
 namespace {
 
 SharedChar char_with(auto&& edit) {
@@ -275,4 +275,4 @@ TEST(VisualOrder, RuleL2) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::shaping_test

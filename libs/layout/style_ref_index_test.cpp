@@ -5,7 +5,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::style_ref_index_test {
 namespace {
 
 namespace b = doc::builders;
@@ -165,4 +165,4 @@ TEST(LowerStyleName, FullUnicodeLowerCase) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::style_ref_index_test

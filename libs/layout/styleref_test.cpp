@@ -9,7 +9,7 @@
 #include "layout/field_results.hpp"
 #include "layout/internal/siphash.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::styleref_test {
 namespace {
 
 namespace b = doc::builders;
@@ -203,4 +203,4 @@ TEST(SipHash, ReferenceVectors) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::styleref_test

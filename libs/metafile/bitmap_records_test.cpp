@@ -4,7 +4,7 @@
 
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::bitmap_records_test {
 namespace {
 
 using testing::ByteWriter;
@@ -200,4 +200,4 @@ TEST(WmfBitmapRecords, StretchDibTruncatedDibIsIgnored) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::bitmap_records_test

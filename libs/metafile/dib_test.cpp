@@ -4,7 +4,7 @@
 
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::dib_test {
 namespace {
 
 using testing::make_dib;
@@ -165,4 +165,4 @@ TEST(ApplyBlend, RasterOperationsMakeTransparent) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::dib_test

@@ -5,7 +5,7 @@
 #include "metafile/play_metafile.hpp"
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::emf_player_test {
 namespace {
 
 using testing::EmfBuilder;
@@ -215,4 +215,4 @@ TEST(EmfPlayer, PolygonWithShortRecordIsIgnored) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::emf_player_test

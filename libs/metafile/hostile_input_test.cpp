@@ -12,7 +12,7 @@
 #include "metafile/test_support/metafile_builder.hpp"
 #include "metafile/wmf_player.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::hostile_input_test {
 namespace {
 
 using testing::ByteWriter;
@@ -228,4 +228,4 @@ TEST(HostileInput, ManySavesStopPlayback) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::hostile_input_test

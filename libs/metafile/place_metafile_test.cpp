@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::place_metafile_test {
 namespace {
 
 PlayedPicture picture_with(std::vector<PictureItem> items, float w = 100, float h = 50) {
@@ -92,4 +92,4 @@ TEST(PlaceMetafile, RebuildsSubpaths) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::place_metafile_test

@@ -7,7 +7,7 @@
 
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::play_metafile_test {
 namespace {
 
 using testing::EmfBuilder;
@@ -127,4 +127,4 @@ TEST(PlayMetafile, PlaceableWmfSize) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::play_metafile_test

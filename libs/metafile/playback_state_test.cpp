@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::playback_state_test {
 namespace {
 
 int count_cubics(const Path64& path) {
@@ -322,4 +322,4 @@ TEST(PlaybackState, OutputLimitsStopPlayback) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::playback_state_test

@@ -4,7 +4,7 @@
 
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::rasterize_test {
 namespace {
 
 using testing::ByteWriter;
@@ -57,4 +57,4 @@ TEST(RasterizeMetafile, Errors) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::rasterize_test

@@ -67,10 +67,10 @@ void play_poly_polygon(PlaybackState& dc, Bytes r) {
 
 // The rectangle of a shape record stored as bottom, right, top, left from
 // `bottom_offset`.
-struct Box {
+struct WmfBox {
   double left, top, right, bottom;
 };
-Box param_box(Bytes r, std::size_t bottom_offset) {
+WmfBox param_box(Bytes r, std::size_t bottom_offset) {
   return {double(i16_at(r, bottom_offset + 6)), double(i16_at(r, bottom_offset + 4)),
           double(i16_at(r, bottom_offset + 2)), double(i16_at(r, bottom_offset))};
 }
@@ -167,12 +167,12 @@ void play_record(PlaybackState& dc, std::uint16_t function, Bytes r) {
       play_poly(dc, r, false);
       break;
     case 0x0418: {  // META_ELLIPSE
-      const Box b = param_box(r, 6);
+      const WmfBox b = param_box(r, 6);
       dc.ellipse(b.left, b.top, b.right, b.bottom);
       break;
     }
     case 0x041B: {  // META_RECTANGLE
-      const Box b = param_box(r, 6);
+      const WmfBox b = param_box(r, 6);
       dc.rectangle(b.left, b.top, b.right, b.bottom);
       break;
     }
@@ -180,14 +180,14 @@ void play_record(PlaybackState& dc, std::uint16_t function, Bytes r) {
       play_poly_polygon(dc, r);
       break;
     case 0x061C: {  // META_ROUNDRECT
-      const Box b = param_box(r, 10);
+      const WmfBox b = param_box(r, 10);
       dc.round_rect(b.left, b.top, b.right, b.bottom, i16_at(r, 8), i16_at(r, 6));
       break;
     }
     case 0x0817:    // META_ARC
     case 0x081A:    // META_PIE
     case 0x0830: {  // META_CHORD
-      const Box b = param_box(r, 14);
+      const WmfBox b = param_box(r, 14);
       const Point start = param_point(r, 10);
       const Point end = param_point(r, 6);
       if (function == 0x0817) {

@@ -5,7 +5,7 @@
 #include "metafile/play_metafile.hpp"
 #include "metafile/test_support/metafile_builder.hpp"
 
-namespace quiltavel::metafile {
+namespace quiltavel::metafile::wmf_player_test {
 namespace {
 
 using testing::PlaceableBox;
@@ -197,4 +197,4 @@ TEST(WmfPlayer, UnplayedRecordsCount) {
 }
 
 }  // namespace
-}  // namespace quiltavel::metafile
+}  // namespace quiltavel::metafile::wmf_player_test

@@ -6,7 +6,7 @@
 
 #include "render/png_encode.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::color_glyphs_test {
 namespace {
 
 TEST(ColorGlyphBucket, PowersOfTwo) {
@@ -129,4 +129,4 @@ TEST(DrawColorGlyph, RasterStretchedOntoBox) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::color_glyphs_test

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace quiltavel::render {
+namespace quiltavel::render::dark_colors_test {
 namespace {
 
 using doc::Rgb;
@@ -105,4 +105,4 @@ TEST(PageColorAt, EmptyPageShowsPaperOrPageColour) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::dark_colors_test

@@ -22,7 +22,7 @@
 #include "render/page_render.hpp"
 #include "render/png_encode.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::document_pages_test {
 namespace {
 
 using doc::builders::add_part;
@@ -360,4 +360,4 @@ TEST_F(DocumentPages, PixelsAreDarkWhereTheLayoutPutContent) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::document_pages_test

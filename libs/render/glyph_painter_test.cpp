@@ -8,7 +8,7 @@
 #include "fonts/font_resolution.hpp"
 #include "render/page_render.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::glyph_painter_test {
 namespace {
 
 using Item = layout::DrawItem;
@@ -112,4 +112,4 @@ TEST(InterfaceText, LabelAndMarkUseTheMarkColour) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::glyph_painter_test

@@ -7,7 +7,7 @@
 #include "doc/document.hpp"
 #include "render/page_render.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::item_painter_test {
 namespace {
 
 using Item = layout::DrawItem;
@@ -128,4 +128,4 @@ TEST(DrawDisplayList, DashedLineLeavesGaps) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::item_painter_test

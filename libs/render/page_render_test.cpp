@@ -9,7 +9,7 @@
 #include "fonts/font_resolution.hpp"
 #include "render/png_encode.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::page_render_test {
 namespace {
 
 TEST(FitPixmapSize, LimitsKeepAspect) {
@@ -126,4 +126,4 @@ TEST(RenderTextSample, WhiteBoxWithBlackText) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::page_render_test

@@ -5,7 +5,7 @@
 #include "metafile/test_support/metafile_builder.hpp"
 #include "render/png_encode.hpp"
 
-namespace quiltavel::render {
+namespace quiltavel::render::picture_cache_test {
 namespace {
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
@@ -132,9 +132,9 @@ TEST(ProbeMetafile, NotMetafiles) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::picture_cache_test
 
-namespace quiltavel::render {
+namespace quiltavel::render::picture_cache_test {
 namespace {
 
 // Corrupted and truncated pictures of every signature decode to nothing or to a
@@ -166,4 +166,4 @@ TEST(DecodePicture, MutatedBytesNeverCrash) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::picture_cache_test

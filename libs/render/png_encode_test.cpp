@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-namespace quiltavel::render {
+namespace quiltavel::render::png_encode_test {
 namespace {
 
 std::vector<std::uint8_t> read_back(const std::vector<std::uint8_t>& png, std::uint32_t& w, std::uint32_t& h) {
@@ -42,4 +42,4 @@ TEST(EncodePng, FailuresGiveEmptyBytes) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::png_encode_test

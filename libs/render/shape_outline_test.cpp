@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace quiltavel::render {
+namespace quiltavel::render::shape_outline_test {
 namespace {
 
 using fonts::Close;
@@ -101,4 +101,4 @@ TEST(ShapeOutline, EveryKindYieldsAPath) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render
+}  // namespace quiltavel::render::shape_outline_test

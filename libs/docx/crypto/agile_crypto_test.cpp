@@ -4,7 +4,7 @@
 
 #include "docx/crypto/encrypted_package.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::agile_crypto_test {
 namespace {
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -150,4 +150,4 @@ TEST(CheckPassword, LengthInCharacters) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::agile_crypto_test

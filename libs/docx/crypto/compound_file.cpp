@@ -16,6 +16,29 @@
 
 namespace quiltavel::docx {
 
+// Owners of libgsf and GLib objects; named, not file-local, because the
+// reader's and writer's Impl records hold them.
+namespace gsf_handles {
+
+struct GObjectUnref {
+  void operator()(void* object) const {
+    if (object) g_object_unref(object);
+  }
+};
+template <class T>
+using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GErrorFree {
+  void operator()(GError* error) const {
+    if (error) g_error_free(error);
+  }
+};
+
+}  // namespace gsf_handles
+
+using gsf_handles::GErrorFree;
+using gsf_handles::GPtr;
+
 namespace {
 
 // libgsf reports damaged compound files through GLib's log; those reports
@@ -35,19 +58,6 @@ void ensure_gsf() {
   });
 }
 
-struct GObjectUnref {
-  void operator()(void* object) const {
-    if (object) g_object_unref(object);
-  }
-};
-template <class T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GErrorFree {
-  void operator()(GError* error) const {
-    if (error) g_error_free(error);
-  }
-};
 
 std::string error_text(GError* error, std::string_view fallback) {
   return error && error->message ? std::string(error->message) : std::string(fallback);

@@ -8,7 +8,7 @@
 #include "docx/package/zip_reader.hpp"
 #include "docx/package/zip_writer.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::encrypted_package_test {
 namespace {
 
 constexpr std::uint32_t kTestSpin = 1'000;
@@ -355,4 +355,4 @@ TEST(EncryptedPackageRead, DecryptedPackageOpensAsZip) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::encrypted_package_test

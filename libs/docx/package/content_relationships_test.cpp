@@ -5,7 +5,7 @@
 #include "docx/package/package_helpers.hpp"
 #include "docx/package/relationships.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::content_relationships_test {
 namespace {
 
 PartMap with_part(std::string name, std::string_view text) {
@@ -177,4 +177,4 @@ TEST(EmbeddedParts, ManifestRoundTrips) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::content_relationships_test

@@ -8,7 +8,7 @@
 
 #include "docx/test_support/raw_zip.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::part_inflater_test {
 namespace {
 
 // Text that compresses well but not to nothing.
@@ -77,4 +77,4 @@ TEST(PartInflater, ReportsAPartThatIsNotAsItDeclares) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::part_inflater_test

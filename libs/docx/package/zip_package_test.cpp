@@ -14,7 +14,7 @@
 #include "docx/package/zip_writer.hpp"
 #include "docx/test_support/raw_zip.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::zip_package_test {
 namespace {
 
 using testing::build_raw_zip;
@@ -370,4 +370,4 @@ TEST(PartMap, Validation) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::zip_package_test

@@ -6,14 +6,14 @@
 #include <limits>
 #include <system_error>
 
+#include "base/utf8.hpp"
 #include "docx/text_util.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 namespace {
 
 constexpr std::size_t kMaxAttrBytes = 40;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with an optional fraction and exponent, after an optional sign:
 // "12", "-1.5", ".5", "3.", "1e3", "2.5E-2". No "inf", "nan" or hex forms.
@@ -21,18 +21,18 @@ bool is_decimal_number(std::string_view s) {
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   std::size_t int_digits = 0;
-  while (i < s.size() && is_digit(s[i])) ++i, ++int_digits;
+  while (i < s.size() && base::is_ascii_digit(s[i])) ++i, ++int_digits;
   std::size_t frac_digits = 0;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && is_digit(s[i])) ++i, ++frac_digits;
+    while (i < s.size() && base::is_ascii_digit(s[i])) ++i, ++frac_digits;
   }
   if (int_digits + frac_digits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t exp_digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++exp_digits;
+    while (i < s.size() && base::is_ascii_digit(s[i])) ++i, ++exp_digits;
     if (exp_digits == 0) return false;
   }
   return i == s.size();
@@ -67,7 +67,7 @@ std::optional<std::int64_t> parse_plain_integer(std::string_view s) {
   }
   if (i == s.size()) return std::nullopt;
   for (std::size_t j = i; j < s.size(); ++j) {
-    if (!is_digit(s[j])) return std::nullopt;
+    if (!base::is_ascii_digit(s[j])) return std::nullopt;
   }
   // Accumulate towards the sign so that the 64-bit minimum still fits.
   std::int64_t value = 0;
@@ -95,7 +95,7 @@ std::optional<double> unit_factor(std::string_view unit) {
   return std::nullopt;
 }
 
-bool is_number_char(char c) { return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+bool is_number_char(char c) { return base::is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 
 }  // namespace
 
@@ -170,6 +170,30 @@ std::string points_to_emu_text(float points) {
   float p = std::isnan(points) ? 0.0f : std::clamp(points, -kMaxLengthPoints, kMaxLengthPoints);
   auto emu = static_cast<std::int64_t>(std::round(static_cast<double>(p) * 12700.0));
   return std::to_string(emu);
+}
+
+std::optional<std::int64_t> int_attr(const XmlElement& element, std::string_view name) {
+  const std::optional<std::string_view> text = element.attr(name);
+  return text ? parse_int_attr(*text) : std::nullopt;
+}
+
+std::optional<std::string_view> child_value(const XmlElement& element, std::string_view name) {
+  const XmlElement* child = element.child(name);
+  if (child == nullptr) return std::nullopt;
+  return child->attr("w:val");
+}
+
+bool has_child_element(const XmlElement& element) {
+  for (const XmlNode& node : element.children) {
+    if (node.element() != nullptr) return true;
+  }
+  return false;
+}
+
+std::string first_chars(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::decode_utf8(text, pos);
+  return std::string(text.substr(0, pos));
 }
 
 }  // namespace quiltavel::docx

@@ -29,6 +29,21 @@ inline constexpr float kLineDivisor = 240.0f;
 // for a trimmed text that is empty or longer than 40 bytes.
 std::optional<std::int64_t> parse_int_attr(std::string_view text);
 
+// The integer value of the attribute `name`, where it is present and reads as one.
+std::optional<std::int64_t> int_attr(const XmlElement& element, std::string_view name);
+
+// The "w:val" of the first child element `name`, where there is one.
+std::optional<std::string_view> child_value(const XmlElement& element, std::string_view name);
+
+// Whether the element has any element among its children.
+bool has_child_element(const XmlElement& element);
+
+// The first `count` characters of UTF-8 `text`.
+std::string first_chars(std::string_view text, std::size_t count);
+
+// Whether `text` holds a tab, a carriage return or a line feed.
+inline bool has_line_break_or_tab(std::string_view text) { return text.find_first_of("\t\r\n") != std::string_view::npos; }
+
 // A length in points: a number followed by an optional unit ("emu", "pt", "in",
 // "cm", "mm", "pc", "pi", "px"); a bare number is divided by `divisor`. The
 // result is finite and clamped to [-14400, 14400]; absent when unreadable.

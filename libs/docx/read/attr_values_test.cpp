@@ -11,7 +11,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::attr_values_test {
 namespace {
 
 XmlElement element_with_attrs(std::string_view attrs) {
@@ -162,4 +162,4 @@ TEST(PointsToEmuText, RoundsAndClamps) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::attr_values_test

@@ -15,7 +15,6 @@ namespace quiltavel::docx {
 namespace {
 
 constexpr std::size_t kMaxDropCapTextBytes = 16;
-constexpr std::size_t kMaxEndPropsBytes = 65'536;
 constexpr std::string_view kTocGallery = "Table of Contents";
 
 bool is_range_marker(std::string_view name) {

@@ -11,7 +11,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::borders_shading_test {
 namespace {
 
 using doc::Rgb;
@@ -153,4 +153,4 @@ TEST(ReadThemeFraction, HexBytes) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::borders_shading_test

@@ -4,7 +4,7 @@
 
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::color_scheme_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -84,4 +84,4 @@ TEST(MediaLookup, StoresThePictureOfARelationshipId) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::color_scheme_test

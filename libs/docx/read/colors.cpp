@@ -8,6 +8,7 @@
 
 #include "docx/read/attr_values.hpp"
 #include "docx/text_util.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 namespace {
@@ -120,8 +121,6 @@ const XmlElement* first_child_element(const XmlElement& parent, bool (*accept)(s
   }
   return nullptr;
 }
-
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -313,7 +312,7 @@ std::optional<Rgb> parse_vml_colour(std::string_view text) {
   if (words.empty()) return std::nullopt;
   std::string_view word = words.front();
   std::string_view digits = word.starts_with('#') ? word.substr(1) : word;
-  if ((digits.size() == 3 || digits.size() == 6) && std::all_of(digits.begin(), digits.end(), is_hex_digit)) {
+  if ((digits.size() == 3 || digits.size() == 6) && std::all_of(digits.begin(), digits.end(), base::is_ascii_hex_digit)) {
     auto component = [&](std::size_t i) {
       if (digits.size() == 3) return static_cast<std::uint8_t>(hex_value(digits[i]) * 17);
       return static_cast<std::uint8_t>(hex_value(digits[2 * i]) * 16 + hex_value(digits[2 * i + 1]));

@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::colors_test {
 namespace {
 
 using doc::Rgb;
@@ -172,4 +172,4 @@ TEST(ReadW14Colour, SchemeDefaultsModifiersAndAlpha) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::colors_test

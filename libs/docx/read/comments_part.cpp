@@ -7,6 +7,7 @@
 
 #include "docx/read/blocks.hpp"
 #include "docx/xml/xml_parser.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -26,11 +27,8 @@ std::optional<std::string_view> attr_by_local_name(const XmlElement& element, st
   return std::nullopt;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-unsigned hex_value(char c) {
-  if (is_digit(c)) return static_cast<unsigned>(c - '0');
+unsigned hex_nibble(char c) {
+  if (base::is_ascii_digit(c)) return static_cast<unsigned>(c - '0');
   if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
   return static_cast<unsigned>(c - 'A' + 10);
 }
@@ -38,7 +36,7 @@ unsigned hex_value(char c) {
 // An optional "+" and only ASCII digits, at most 4,294,967,295.
 std::optional<std::uint32_t> parse_comment_number(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), base::is_ascii_digit)) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : text) {
     value = value * 10 + static_cast<unsigned>(c - '0');
@@ -51,9 +49,9 @@ bool is_valid_durable_id(std::string_view text) {
   if (text.empty() || text.size() > kMaxDurableIdChars) return false;
   std::string_view digits = text;
   if (digits.starts_with('+')) digits.remove_prefix(1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_hex_digit)) return false;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), base::is_ascii_hex_digit)) return false;
   std::uint64_t value = 0;
-  for (char c : digits) value = value * 16 + hex_value(c);
+  for (char c : digits) value = value * 16 + hex_nibble(c);
   return value >= 1 && value <= kMaxDurableId;
 }
 
@@ -66,7 +64,7 @@ std::string ascii_upper(std::string_view text) {
 }
 
 bool is_date_utc_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '-' || c == '.' ||
+  return base::is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '-' || c == '.' ||
          c == '+';
 }
 

@@ -5,7 +5,7 @@
 #include "doc/paragraph.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::comments_part_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -146,4 +146,4 @@ TEST(ReadCommentsParts, MissingOrMalformedPartKeepsComments) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::comments_part_test

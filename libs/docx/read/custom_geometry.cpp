@@ -12,16 +12,16 @@ namespace quiltavel::docx {
 namespace {
 
 constexpr std::size_t kMaxCommandPoints = 8;
-constexpr std::size_t kMaxSubpathPoints = 5'000;
-constexpr std::size_t kMaxSubpaths = 256;
+constexpr std::size_t kMaxGeometrySubpathPoints = 5'000;
+constexpr std::size_t kMaxGeometrySubpaths = 256;
 constexpr std::size_t kMaxPathElements = 256;
-constexpr std::size_t kCurveSteps = 8;
+constexpr std::size_t kGeometryCurveSteps = 8;
 constexpr double kMaxCoordinate = 1e12;
-constexpr double kEmuPerPoint = 12'700.0;
+constexpr double kGeometryEmuPerPoint = 12'700.0;
 
 using Point = std::pair<double, double>;
 
-struct Subpath {
+struct GeometrySubpath {
     std::vector<Point> pts;
     bool closed = false;
 };
@@ -47,8 +47,8 @@ void append_curve(std::vector<Point>& pts, const std::vector<Point>& control_poi
     control.reserve(control_points.size() + 1);
     control.push_back(pts.back());
     control.insert(control.end(), control_points.begin(), control_points.end());
-    for (std::size_t k = 1; k <= kCurveSteps; ++k) {
-        const double t = static_cast<double>(k) / static_cast<double>(kCurveSteps);
+    for (std::size_t k = 1; k <= kGeometryCurveSteps; ++k) {
+        const double t = static_cast<double>(k) / static_cast<double>(kGeometryCurveSteps);
         std::vector<Point> level = control;
         while (level.size() > 1) {
             for (std::size_t i = 0; i + 1 < level.size(); ++i) {
@@ -62,16 +62,16 @@ void append_curve(std::vector<Point>& pts, const std::vector<Point>& control_poi
 }
 
 // The finished subpaths of one a:path, in path coordinates.
-std::vector<Subpath> read_subpaths(const XmlElement& path) {
-    std::vector<Subpath> finished;
+std::vector<GeometrySubpath> read_subpaths(const XmlElement& path) {
+    std::vector<GeometrySubpath> finished;
     std::vector<Point> current;
     for (const XmlNode& node : path.children) {
         const XmlElement* command = node.element();
         if (!command) continue;
-        if (current.size() > kMaxSubpathPoints - 1 || finished.size() > kMaxSubpaths - 1) break;
+        if (current.size() > kMaxGeometrySubpathPoints - 1 || finished.size() > kMaxGeometrySubpaths - 1) break;
         const std::string_view name = command->local_name();
         if (name == "moveTo") {
-            if (!current.empty()) finished.push_back(Subpath{std::move(current), false});
+            if (!current.empty()) finished.push_back(GeometrySubpath{std::move(current), false});
             current.clear();
             const auto pts = collect_path_points(*command);
             if (!pts.empty()) current.push_back(pts.front());
@@ -79,7 +79,7 @@ std::vector<Subpath> read_subpaths(const XmlElement& path) {
             const auto pts = collect_path_points(*command);
             if (!pts.empty()) current.push_back(pts.front());
         } else if (name == "close") {
-            if (!current.empty()) finished.push_back(Subpath{std::move(current), true});
+            if (!current.empty()) finished.push_back(GeometrySubpath{std::move(current), true});
             current.clear();
         } else if (name == "quadBezTo" || name == "cubicBezTo") {
             const auto pts = collect_path_points(*command);
@@ -92,7 +92,7 @@ std::vector<Subpath> read_subpaths(const XmlElement& path) {
     }
     if (!current.empty()) {
         const bool closed = current.size() >= 3 && current.front() == current.back();
-        finished.push_back(Subpath{std::move(current), closed});
+        finished.push_back(GeometrySubpath{std::move(current), closed});
     }
     return finished;
 }
@@ -100,7 +100,7 @@ std::vector<Subpath> read_subpaths(const XmlElement& path) {
 double path_extent(const XmlElement& path, std::string_view attr, float shape_side) {
     const auto value = path.attr(attr) ? parse_int_attr(*path.attr(attr)) : std::nullopt;
     if (value && *value > 0) return static_cast<double>(*value);
-    return static_cast<double>(shape_side) * kEmuPerPoint;
+    return static_cast<double>(shape_side) * kGeometryEmuPerPoint;
 }
 
 }  // namespace
@@ -121,14 +121,14 @@ std::optional<doc::Freeform> read_custom_geometry(const XmlElement* sp_pr, float
         if (path_elements++ >= kMaxPathElements || freeform.paths.size() >= doc::Freeform::kMaxPaths) break;
         const double pw = path_extent(*path, "w", w);
         const double ph = path_extent(*path, "h", h);
-        const double sx = pw > 0.0 ? static_cast<double>(w) / pw : 1.0 / kEmuPerPoint;
-        const double sy = ph > 0.0 ? static_cast<double>(h) / ph : 1.0 / kEmuPerPoint;
+        const double sx = pw > 0.0 ? static_cast<double>(w) / pw : 1.0 / kGeometryEmuPerPoint;
+        const double sy = ph > 0.0 ? static_cast<double>(h) / ph : 1.0 / kGeometryEmuPerPoint;
         const bool fillable = path->attr("fill") != "none";
-        for (Subpath& sub : read_subpaths(*path)) {
+        for (GeometrySubpath& sub : read_subpaths(*path)) {
             if (freeform.paths.size() >= doc::Freeform::kMaxPaths) break;
             doc::FreePath out;
             out.closed = sub.closed && fillable;
-            const std::size_t n = std::min(sub.pts.size(), kMaxSubpathPoints);
+            const std::size_t n = std::min(sub.pts.size(), kMaxGeometrySubpathPoints);
             out.pts.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
                 out.pts.emplace_back(static_cast<float>(sub.pts[i].first * sx), static_cast<float>(sub.pts[i].second * sy));

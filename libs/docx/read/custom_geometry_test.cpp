@@ -5,7 +5,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::custom_geometry_test {
 namespace {
 
 using Pts = std::vector<std::pair<float, float>>;
@@ -96,4 +96,4 @@ TEST(InkNames, PenKindAndOrder) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::custom_geometry_test

@@ -5,7 +5,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::doc_props_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -207,4 +207,4 @@ TEST(ReadCustomProperties, ReadsAtMostTenThousandProperties) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::doc_props_test

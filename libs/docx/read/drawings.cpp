@@ -20,11 +20,9 @@ namespace quiltavel::docx {
 
 namespace {
 
-constexpr float kEmuPerPoint = 12'700.0f;
-
 float clamped_length(const XmlElement* element, std::string_view name, float lo, float hi) {
     const auto text = element ? element->attr(name) : std::nullopt;
-    const float value = text ? parse_length_attr(*text, kEmuPerPoint).value_or(0.0f) : 0.0f;
+    const float value = text ? parse_length_attr(*text, kEmuDivisor).value_or(0.0f) : 0.0f;
     return std::clamp(value, lo, hi);
 }
 

@@ -12,7 +12,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::drawings_test {
 namespace {
 
 using doc::InlineObject;
@@ -23,7 +23,6 @@ using Graphic = InlineObject::Graphic;
 constexpr std::string_view kPicUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr std::string_view kShapeUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-
 
 // A w:drawing body: container (wp:inline or wp:anchor) with extent, docPr, effect extent and graphic data.
 struct DrawingSpec {
@@ -374,9 +373,9 @@ TEST(RemoveRotationOverhang, LeavesZeroSidesAndClamps) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::drawings_test
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::drawings_test {
 namespace {
 
 // The whole path: a package whose body holds a floating text box and an inline picture.
@@ -425,4 +424,4 @@ TEST(DrawingsInPackage, BodyDrawingsBecomeObjectsAndStories) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::drawings_test

@@ -21,7 +21,7 @@
 #include "docx/read/reader.hpp"
 #include "docx/test_support/raw_zip.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::e2e_broken_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,4 +239,4 @@ TEST_F(E2eEncrypted, DamagedCiphertextFailsTheIntegrityCheck) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::e2e_broken_test

@@ -23,7 +23,7 @@
 #include "docx/package/zip_writer.hpp"
 #include "docx/read/open_package.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::e2e_report_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -985,4 +985,4 @@ TEST(E2eReportVariants, StrictNamespacesReadLikeTransitional) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::e2e_report_test

@@ -1,4 +1,5 @@
 #include "docx/read/embedded_objects.hpp"
+#include "docx/read/attr_values.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -12,10 +13,8 @@ namespace quiltavel::docx {
 
 namespace {
 
-constexpr const char* kLogTarget = "quiltavel_docx::read::embed";
+constexpr const char* kEmbedLogTarget = "quiltavel_docx::read::embed";
 constexpr std::string_view kFallbackContentType = "application/octet-stream";
-
-bool has_line_break_or_tab(std::string_view text) { return text.find_first_of("\n\t\r") != std::string_view::npos; }
 
 bool names_relationship(std::string_view attr_name) { return attr_name.starts_with("r:") || attr_name == "o:relid"; }
 
@@ -52,7 +51,7 @@ std::vector<doc::EmbeddedRef> keep_relationships(ReadContext& ctx, std::string_v
   std::vector<doc::EmbeddedRef> kept;
   for (const Relationship& rel : read_relationships(ctx.package, part)) {
     if (kept.size() >= kMaxCarriedRelationships) {
-      QLOG_WARN(kLogTarget, "docx: part {} has more than {} relationships; the rest are dropped", part,
+      QLOG_WARN(kEmbedLogTarget, "docx: part {} has more than {} relationships; the rest are dropped", part,
                 kMaxCarriedRelationships);
       break;
     }
@@ -90,17 +89,17 @@ std::optional<std::string> embedded_markup(const XmlElement& element) {
 
 bool carry_single_part(ReadContext& ctx, std::string_view part_name) {
   if (refused_part_name(ctx, part_name)) {
-    QLOG_WARN(kLogTarget, "docx: not carrying part {} for an embedded object", part_name);
+    QLOG_WARN(kEmbedLogTarget, "docx: not carrying part {} for an embedded object", part_name);
     return false;
   }
   if (ctx.carried_parts.contains(part_name)) return true;
   if (ctx.carried_parts.size() >= kMaxCarriedParts) {
-    QLOG_WARN(kLogTarget, "docx: more than {} parts for embedded objects; the rest are dropped", kMaxCarriedParts);
+    QLOG_WARN(kEmbedLogTarget, "docx: more than {} parts for embedded objects; the rest are dropped", kMaxCarriedParts);
     return false;
   }
   SharedBytes bytes = find_part(ctx.package, part_name);
   if (!bytes) {
-    QLOG_WARN(kLogTarget, "docx: part {} of an embedded object is missing", part_name);
+    QLOG_WARN(kEmbedLogTarget, "docx: part {} of an embedded object is missing", part_name);
     return false;
   }
 

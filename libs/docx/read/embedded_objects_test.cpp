@@ -12,7 +12,7 @@
 #include "docx/xml/xml_namespaces.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::embedded_objects_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -206,4 +206,4 @@ TEST(CarryPart, MissingPartAndBadNamesAreRefused) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::embedded_objects_test

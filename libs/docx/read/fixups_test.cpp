@@ -4,7 +4,7 @@
 
 #include "doc/block.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::fixups_test {
 namespace {
 
 doc::Revision move(doc::RevisionKind kind, std::string name) {
@@ -100,4 +100,4 @@ TEST(Fixups, DrawingIdsNotNamedByConnectorsAreCleared) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::fixups_test

@@ -11,6 +11,7 @@
 #include "docx/read/reader_helpers.hpp"
 #include "docx/read/shape_props.hpp"
 #include "docx/read/shapes.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::docx {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr float kMaxCanvasStrokeWidth = 100.0f;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // At least 1; a NaN becomes 1.
 float at_least_one(float v) { return v >= 1.0f ? v : 1.0f; }
@@ -124,8 +124,8 @@ void read_group_children(ReadContext& ctx, std::uint64_t depth, const XmlElement
         doc::Float placement = inline_float();
         placement.alt = alt.alt;
         placement.hidden = hidden_attr(nv);
-        const float cw = std::clamp(finite_or_zero(x.ext_cx * t.sx), 0.0f, kMaxDrawingSize);
-        const float chh = std::clamp(finite_or_zero(x.ext_cy * t.sy), 0.0f, kMaxDrawingSize);
+        const float cw = std::clamp(base::finite_or_zero(x.ext_cx * t.sx), 0.0f, kMaxDrawingSize);
+        const float chh = std::clamp(base::finite_or_zero(x.ext_cy * t.sy), 0.0f, kMaxDrawingSize);
 
         std::optional<doc::InlineObject> object;
         if (el->name == "pic:pic") {
@@ -152,8 +152,8 @@ void read_group_children(ReadContext& ctx, std::uint64_t depth, const XmlElement
         doc::set_alt_text_limited(*object, alt.description);
 
         doc::GroupChild member;
-        member.x = std::clamp(finite_or_zero(x.off_x * t.sx + t.dx), -kMaxGroupPosition, kMaxGroupPosition);
-        member.y = std::clamp(finite_or_zero(x.off_y * t.sy + t.dy), -kMaxGroupPosition, kMaxGroupPosition);
+        member.x = std::clamp(base::finite_or_zero(x.off_x * t.sx + t.dx), -kMaxGroupPosition, kMaxGroupPosition);
+        member.y = std::clamp(base::finite_or_zero(x.off_y * t.sy + t.dy), -kMaxGroupPosition, kMaxGroupPosition);
         member.obj = std::move(*object);
         out.push_back(std::move(member));
     }

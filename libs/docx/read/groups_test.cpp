@@ -7,7 +7,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::groups_test {
 namespace {
 
 using doc::InlineObject;
@@ -192,4 +192,4 @@ TEST_F(Groups, CanvasStyleAndRotation) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::groups_test

@@ -1,4 +1,5 @@
 #include "docx/read/ink.hpp"
+#include "docx/read/attr_values.hpp"
 
 #include <utility>
 
@@ -12,12 +13,6 @@
 namespace quiltavel::docx {
 
 namespace {
-
-bool has_child_element(const XmlElement& element) {
-    for (const XmlNode& node : element.children)
-        if (node.element()) return true;
-    return false;
-}
 
 // The graphic-data URI of the first w:drawing child of a branch, when it has one.
 std::optional<std::string_view> drawing_uri(const XmlElement& branch) {

@@ -6,7 +6,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::ink_test {
 namespace {
 
 using doc::InlineObject;
@@ -153,4 +153,4 @@ TEST_F(Ink, GroupInkTakesTheFallbackPictureName) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::ink_test

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::main_part_stream_test {
 namespace {
 
 constexpr std::string_view kHead =
@@ -192,4 +192,4 @@ TEST(ParseMainPart, ACallbackThatThrowsEndsTheParse) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::main_part_stream_test

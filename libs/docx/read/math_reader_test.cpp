@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::math_reader_test {
 namespace {
 
 using doc::MathList;
@@ -405,9 +405,9 @@ TEST(MathReader, UniformColor) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::math_reader_test
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::math_reader_test {
 namespace {
 
 TEST(MathReader, EquationsReachTheDocumentThroughTheReader) {
@@ -429,4 +429,4 @@ TEST(MathReader, EquationsReachTheDocumentThroughTheReader) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::math_reader_test

@@ -4,7 +4,7 @@
 
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::media_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -73,4 +73,4 @@ TEST(ReadMedia, NumbersNamesWithoutExtension) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::media_test

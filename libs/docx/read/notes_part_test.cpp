@@ -5,7 +5,7 @@
 #include "doc/paragraph.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::notes_part_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -104,4 +104,4 @@ TEST(ReadNotesPart, MissingOrMalformedPart) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::notes_part_test

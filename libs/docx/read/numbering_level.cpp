@@ -22,12 +22,6 @@ std::optional<std::int64_t> int_val(const XmlElement& el) {
   return text ? parse_int_attr(*text) : std::nullopt;
 }
 
-std::string first_chars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::decode_utf8(text, pos);
-  return std::string(text.substr(0, pos));
-}
-
 doc::LevelAlign level_align(doc::Align align) {
   switch (align) {
     case doc::Align::Center:

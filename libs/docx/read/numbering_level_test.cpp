@@ -8,7 +8,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::numbering_level_test {
 namespace {
 
 class LevelReader : public ::testing::Test {
@@ -104,4 +104,4 @@ TEST_F(LevelReader, Restart) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::numbering_level_test

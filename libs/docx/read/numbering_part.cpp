@@ -11,6 +11,7 @@
 #include "docx/read/numbering_level.hpp"
 #include "docx/read/run_props.hpp"
 #include "docx/xml/xml_parser.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -30,17 +31,9 @@ std::optional<std::uint32_t> read_number(std::optional<std::string_view> text) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(*value, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::optional<std::string_view> child_value(const XmlElement& element, std::string_view name) {
-  const XmlElement* child = element.child(name);
-  if (child == nullptr) return std::nullopt;
-  return child->attr("w:val");
-}
-
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // Exactly eight hexadecimal digits, kept in upper case.
 std::optional<std::string> hex_id(std::optional<std::string_view> value) {
-  if (!value || value->size() != kHexIdLength || !std::all_of(value->begin(), value->end(), is_hex_digit)) {
+  if (!value || value->size() != kHexIdLength || !std::all_of(value->begin(), value->end(), base::is_ascii_hex_digit)) {
     return std::nullopt;
   }
   std::string out(*value);
@@ -84,11 +77,6 @@ std::optional<doc::AbstractNum> read_abstract(const ReadContext& ctx, const XmlE
   abstract.tmpl = hex_id(child_value(element, "w:tmpl"));
   abstract.multi_level_type = multi_level_type(child_value(element, "w:multiLevelType"));
   return abstract;
-}
-
-bool has_child_element(const XmlElement& element) {
-  return std::any_of(element.children.begin(), element.children.end(),
-                     [](const XmlNode& node) { return node.element() != nullptr; });
 }
 
 std::optional<doc::Num> read_num(const ReadContext& ctx, const XmlElement& element) {

@@ -5,7 +5,7 @@
 #include "docx/read/styles_part.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::numbering_part_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -134,4 +134,4 @@ TEST(ReadNumberingPart, MalformedPartLeavesNumbering) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::numbering_part_test

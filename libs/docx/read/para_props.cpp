@@ -22,14 +22,9 @@ constexpr float kMaxFrameOffset = 1584.0f;
 
 std::optional<float> twips_of(const XmlElement& el, std::string_view attr) { return twips_attr(el, attr); }
 
-std::optional<std::int64_t> int_of(const XmlElement& el, std::string_view attr) {
-  std::optional<std::string_view> text = el.attr(attr);
-  return text ? parse_int_attr(*text) : std::nullopt;
-}
-
 // Hundredths of a character, clamped, in characters.
 std::optional<float> chars_of(const XmlElement& el, std::string_view attr) {
-  std::optional<std::int64_t> value = int_of(el, attr);
+  std::optional<std::int64_t> value = int_attr(el, attr);
   if (!value) return std::nullopt;
   return static_cast<float>(std::clamp<std::int64_t>(*value, -158400, 158400)) / 100.0f;
 }
@@ -96,12 +91,12 @@ void read_numbering(const XmlElement& el, ParaProps& p) {
   std::optional<std::uint32_t> num;
   std::optional<std::uint8_t> level;
   if (const XmlElement* num_id = el.child("w:numId")) {
-    if (std::optional<std::int64_t> v = int_of(*num_id, "w:val")) {
+    if (std::optional<std::int64_t> v = int_attr(*num_id, "w:val")) {
       num = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 0, 4294967295LL));
     }
   }
   if (const XmlElement* ilvl = el.child("w:ilvl")) {
-    if (std::optional<std::int64_t> v = int_of(*ilvl, "w:val")) {
+    if (std::optional<std::int64_t> v = int_attr(*ilvl, "w:val")) {
       level = static_cast<std::uint8_t>(std::clamp<std::int64_t>(*v, 0, 8));
     }
   }
@@ -136,7 +131,7 @@ std::optional<std::string> one_of(std::optional<std::string_view> value, std::in
 void read_frame(const XmlElement& el, ParaProps& p) {
   std::optional<std::string_view> drop = el.attr("w:dropCap");
   if (drop == std::optional<std::string_view>("drop") || drop == std::optional<std::string_view>("margin")) {
-    std::optional<std::int64_t> lines = int_of(el, "w:lines");
+    std::optional<std::int64_t> lines = int_attr(el, "w:lines");
     p.drop_cap = static_cast<std::uint8_t>(lines ? std::clamp<std::int64_t>(*lines, 1, 10) : 3);
     if (*drop == "margin") {
       p.drop_cap_margin = true;

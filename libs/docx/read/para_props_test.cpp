@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::para_props_test {
 namespace {
 
 using doc::LineSpacing;
@@ -188,4 +188,4 @@ TEST_F(ParaPropsReader, ShadingBordersAndMark) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::para_props_test

@@ -1,4 +1,5 @@
 #include "docx/read/paragraph_content.hpp"
+#include "docx/read/reader_helpers.hpp"
 
 #include "base/utf8.hpp"
 #include "doc/math_linear.hpp"
@@ -18,7 +19,6 @@ constexpr std::uint64_t kMaxContentDepth = 256;
 constexpr std::size_t kMaxBookmarks = 100'000;
 constexpr std::size_t kMaxPermissions = 100'000;
 constexpr std::size_t kMaxMarkerNameBytes = 256;
-constexpr std::size_t kMaxEndPropsBytes = 65'536;
 
 using Object = doc::InlineObject;
 

@@ -7,7 +7,7 @@
 #include "docx/read/reader.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::paragraphs_test {
 namespace {
 
 using Object = doc::InlineObject;
@@ -407,4 +407,4 @@ TEST(ReadBlocks, DisplayEquationInTheBodyBecomesItsOwnParagraph) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::paragraphs_test

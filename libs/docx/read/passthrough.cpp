@@ -1,4 +1,5 @@
 #include "docx/read/passthrough.hpp"
+#include "docx/read/attr_values.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,31 +9,22 @@
 #include "docx/package/part_map.hpp"
 #include "docx/read/embedded_objects.hpp"
 #include "docx/xml/xml_parser.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
 namespace {
 
-constexpr const char* kLogTarget = "quiltavel_docx::read";
+constexpr const char* kPassthroughLogTarget = "quiltavel_docx::read";
 constexpr std::string_view kOctetStream = "application/octet-stream";
 constexpr std::string_view kInkMlType = "application/inkml+xml";
 
-bool has_line_break_or_tab(std::string_view text) { return text.find_first_of("\t\r\n") != std::string_view::npos; }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
-
 bool istarts_with(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && base::equals_ascii_ci(text.substr(0, prefix.size()), prefix);
 }
 
 bool iends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && iequals(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && base::equals_ascii_ci(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // A relationship whose type and target may be written into a record line.
@@ -50,7 +42,7 @@ void append_root_line(std::string& lines, char origin, const Relationship& rel) 
     lines += '\n';
 }
 
-const Relationship* first_of_type(const Relationships& rels, std::string_view segment) {
+const Relationship* first_of_type_segment(const Relationships& rels, std::string_view segment) {
     for (const Relationship& rel : rels) {
         if (relationship_type_segment(rel.type) == segment) return &rel;
     }
@@ -106,20 +98,20 @@ void carry_vba_related_parts(ReadContext& ctx, std::string_view vba_part) {
         const std::string content_type(known_type ? *known_type : kOctetStream);
 
         const bool refused = target.size() < 6 || !target.starts_with("word/") || iends_with(target, ".rels") ||
-                             iequals(target, vba_part) || iequals(target, kVbaProjectPart) || rel.type.empty() ||
+                             base::equals_ascii_ci(target, vba_part) || base::equals_ascii_ci(target, kVbaProjectPart) || rel.type.empty() ||
                              content_type.empty() || has_line_break_or_tab(rel.type) ||
                              has_line_break_or_tab(target) || has_line_break_or_tab(content_type);
         if (refused) {
-            QLOG_WARN(kLogTarget, "docx: not carrying VBA-related part {}", target);
+            QLOG_WARN(kPassthroughLogTarget, "docx: not carrying VBA-related part {}", target);
             continue;
         }
         const SharedBytes bytes = find_part(ctx.package, target);
         if (!bytes) {
-            QLOG_WARN(kLogTarget, "docx: VBA-related part {} is missing; keeping the project without it", target);
+            QLOG_WARN(kPassthroughLogTarget, "docx: VBA-related part {} is missing; keeping the project without it", target);
             continue;
         }
         if (taken == kMaxVbaRelatedParts) {
-            QLOG_WARN(kLogTarget, "docx: more than {} VBA-related parts; the rest are dropped", kMaxVbaRelatedParts);
+            QLOG_WARN(kPassthroughLogTarget, "docx: more than {} VBA-related parts; the rest are dropped", kMaxVbaRelatedParts);
             break;
         }
         lines += rel.type + '\t' + target + '\t' + content_type + '\n';
@@ -130,7 +122,7 @@ void carry_vba_related_parts(ReadContext& ctx, std::string_view vba_part) {
 }
 
 void carry_vba_project(ReadContext& ctx, const Relationships& main_rels) {
-    const Relationship* rel = first_of_type(main_rels, "vbaProject");
+    const Relationship* rel = first_of_type_segment(main_rels, "vbaProject");
     if (rel == nullptr || rel->external) return;
     const SharedBytes bytes = find_part(ctx.package, rel->target);
     if (!bytes || bytes->empty()) return;

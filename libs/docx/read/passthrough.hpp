@@ -9,14 +9,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "docx/package/passthrough_keys.hpp"
 #include "docx/read/read_context.hpp"
 
 namespace quiltavel::docx {
-
-inline constexpr std::string_view kVbaProjectPart = "word/vbaProject.bin";
-inline constexpr std::string_view kVbaRelatedKey = "quiltavel:vbaProject.related";
-inline constexpr std::string_view kCustomXmlRootsKey = "quiltavel:customXml.roots";
-inline constexpr std::string_view kUnmodelledRootsKey = "quiltavel:unmodelled.roots";
 
 // At most this many VBA-related parts are kept.
 inline constexpr std::size_t kMaxVbaRelatedParts = 64;

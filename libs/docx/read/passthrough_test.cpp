@@ -9,7 +9,7 @@
 #include "docx/package/embedded_parts.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::passthrough_test {
 namespace {
 
 using testing::ExtraPart;
@@ -199,4 +199,4 @@ TEST(Passthrough, RecordsReplaceButPartsKeepTheFirstBytes) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::passthrough_test

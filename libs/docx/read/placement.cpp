@@ -12,8 +12,7 @@ namespace quiltavel::docx {
 
 namespace {
 
-constexpr float kEmuPerPoint = 12'700.0f;
-constexpr float kMaxDistance = 1'584.0f;
+constexpr float kMaxPlacementDistance = 1'584.0f;
 constexpr std::int64_t kDefaultPolygonSide = 21'600;
 
 doc::WrapSide wrap_side_of(const XmlElement& wrap) {
@@ -60,14 +59,14 @@ AxisPosition read_position(const XmlElement& position, bool horizontal) {
     if (const XmlElement* align = position.child("wp:align"))
         out.align = float_align_from_name(trim_unicode_white_space(align->direct_text()));
     if (const XmlElement* offset = position.child("wp:posOffset"))
-        out.offset = parse_length_attr(offset->direct_text(), kEmuPerPoint).value_or(0.0f);
+        out.offset = parse_length_attr(offset->direct_text(), kEmuDivisor).value_or(0.0f);
     return out;
 }
 
 float distance_attr(const XmlElement& anchor, std::string_view name) {
     const auto text = anchor.attr(name);
-    const float value = text ? parse_length_attr(*text, kEmuPerPoint).value_or(0.0f) : 0.0f;
-    return std::clamp(value, 0.0f, kMaxDistance);
+    const float value = text ? parse_length_attr(*text, kEmuDivisor).value_or(0.0f) : 0.0f;
+    return std::clamp(value, 0.0f, kMaxPlacementDistance);
 }
 
 bool is_default_square(std::vector<std::pair<std::int64_t, std::int64_t>> points) {

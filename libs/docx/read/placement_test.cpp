@@ -5,7 +5,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::placement_test {
 namespace {
 
 using doc::FloatAlign;
@@ -143,4 +143,4 @@ TEST(ReadAnchorPlacement, LayoutInCellAndAlternateContent) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::placement_test

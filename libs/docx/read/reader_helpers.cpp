@@ -11,8 +11,7 @@
 namespace quiltavel::docx {
 
 namespace {
-
-constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";
+using doc::kObjectChar;
 
 // The Requires prefixes this reader understands.
 constexpr std::array<std::string_view, 15> kUnderstoodPrefixes = {

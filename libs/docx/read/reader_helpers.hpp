@@ -71,7 +71,10 @@ doc::Paragraph* last_paragraph_mut(doc::BlockList& blocks, unsigned depth = 0);
 // The content control that a w:sdtPr describes (null: default properties).
 doc::ContentControl read_control_props(const XmlElement* sdt_pr, bool block);
 
-// The markup of a w:sdtEndPr when at most 65,536 bytes long, else empty.
+// The longest w:sdtEndPr markup a content control keeps.
+inline constexpr std::size_t kMaxEndPropsBytes = 65'536;
+
+// The markup of a w:sdtEndPr when at most kMaxEndPropsBytes long, else empty.
 std::string read_end_props_markup(const XmlElement* sdt_end_pr);
 
 }  // namespace quiltavel::docx

@@ -10,7 +10,7 @@
 #include "docx/xml/canonical_prefixes.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::reader_helpers_test {
 namespace {
 
 XmlElement parse(const std::string& markup) {
@@ -242,4 +242,4 @@ TEST(OpenPackage, EntryPointsAndPackageKinds) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::reader_helpers_test

@@ -19,7 +19,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/test_support/raw_zip.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::reader_stream_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -198,4 +198,4 @@ TEST(OpenInflatingMainPart, APartNotAsItsEntryDeclaresOpensTheOrdinaryWay) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::reader_stream_test

@@ -6,7 +6,7 @@
 #include "docx/read/open_package.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::reader_test {
 namespace {
 
 using testing::build_docx;
@@ -154,4 +154,4 @@ TEST(OpenDocxBytes, EndToEndTextFormattingStyleAndTable) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::reader_test

@@ -139,11 +139,6 @@ float emu_attr(const XmlElement& el, std::string_view attr) {
   return measure_of(el, attr, kEmuDivisor).value_or(0.0f);
 }
 
-std::optional<std::int64_t> int_attr(const XmlElement& el, std::string_view attr) {
-  std::optional<std::string_view> text = el.attr(attr);
-  return text ? parse_int_attr(*text) : std::nullopt;
-}
-
 // Sixty-thousandths of a degree reduced to one turn, in degrees.
 float angle_degrees(std::int64_t value) {
   std::int64_t reduced = value % 21600000;

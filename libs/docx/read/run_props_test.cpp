@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::run_props_test {
 namespace {
 
 using doc::CharProps;
@@ -228,4 +228,4 @@ TEST(MapStyleId, MappedOrUnchanged) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::run_props_test

@@ -7,7 +7,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::section_props_test {
 namespace {
 
 XmlElement parse(std::string_view root, std::string_view inner) {
@@ -164,4 +164,4 @@ TEST(SectionPropsReader, HeaderAndFooterReferences) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::section_props_test

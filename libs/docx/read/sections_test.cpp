@@ -11,7 +11,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::sections_test {
 namespace {
 
 using testing::ExtraPart;
@@ -172,4 +172,4 @@ TEST(SectionsThroughReader, LastSectionHeaderAndTable) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::sections_test

@@ -11,6 +11,7 @@
 #include "docx/read/section_props.hpp"
 #include "docx/write/settings_merge.hpp"
 #include "docx/xml/xml_parser.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -40,11 +41,9 @@ constexpr std::array<std::string_view, 16> kProtectionHashAttributes = {
 
 bool is_off_word(std::string_view value) { return value == "false" || value == "off" || value == "0"; }
 
-bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 std::string_view trim_ascii(std::string_view text) {
-  while (!text.empty() && is_white_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
+  while (!text.empty() && base::is_ascii_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && base::is_ascii_space(text.back())) text.remove_suffix(1);
   return text;
 }
 

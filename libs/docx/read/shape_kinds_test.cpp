@@ -6,7 +6,7 @@
 #include "docx/read/test_support/markup.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::shape_kinds_test {
 namespace {
 
 using doc::Rgb;
@@ -128,4 +128,4 @@ TEST(SolidFillOpacity, ReadsTheAlphaOfTheSolidColour) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::shape_kinds_test

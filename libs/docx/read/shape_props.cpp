@@ -13,7 +13,6 @@ namespace quiltavel::docx {
 
 namespace {
 
-constexpr float kEmuPerPoint = 12'700.0f;
 constexpr float kMaxLength = 14'400.0f;
 constexpr std::int64_t kAngleUnitsPerTurn = 21'600'000;
 constexpr std::size_t kMaxTextChars = 10'000;
@@ -23,7 +22,7 @@ constexpr doc::Rgb kDefaultGlowColor{21, 96, 130};
 float length_or_zero(const XmlElement& element, std::string_view name) {
     const auto text = element.attr(name);
     if (!text) return 0.0f;
-    return parse_length_attr(*text, kEmuPerPoint).value_or(0.0f);
+    return parse_length_attr(*text, kEmuDivisor).value_or(0.0f);
 }
 
 float clamp_offset(float v) { return std::clamp(v, -kMaxLength, kMaxLength); }

@@ -6,7 +6,7 @@
 #include "docx/read/test_support/markup.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::shape_props_test {
 namespace {
 
 using testing::Markup;
@@ -153,4 +153,4 @@ TEST(ReadAltText, DescriptionFallsBackToTitle) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::shape_props_test

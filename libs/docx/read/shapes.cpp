@@ -29,11 +29,6 @@ bool is_line_kind(ShapeKind kind) {
            kind == ShapeKind::CurvedConnector;
 }
 
-std::optional<std::int64_t> int_attr(const XmlElement& element, std::string_view name) {
-    const auto text = element.attr(name);
-    return text ? parse_int_attr(*text) : std::nullopt;
-}
-
 std::optional<doc::ConnEnd> read_connection(const XmlElement* cxn, std::set<std::uint32_t>& connector_ids) {
     if (!cxn) return std::nullopt;
     const auto id = int_attr(*cxn, "id");

@@ -7,7 +7,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::shapes_test {
 namespace {
 
 using Shape = doc::InlineObject::Shape;
@@ -176,4 +176,4 @@ TEST_F(Shapes, ColoursEffectsRotationAndWarp) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::shapes_test

@@ -65,11 +65,6 @@ constexpr std::array<NumberedFamily, 3> kNumberedFamilies = {{
 bool is_true_flag(std::optional<std::string_view> value) { return value == "1" || value == "true"; }
 
 // The w:val of the first child `name`, when the child and the value exist.
-std::optional<std::string_view> child_value(const XmlElement& element, std::string_view name) {
-  const XmlElement* child = element.child(name);
-  if (child == nullptr) return std::nullopt;
-  return child->attr("w:val");
-}
 
 // A style reference (w:basedOn, w:next, w:link): non-empty value, through the map.
 std::optional<std::string> style_reference(const ReadContext& ctx, const XmlElement& style, std::string_view name) {

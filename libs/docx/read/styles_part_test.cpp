@@ -5,7 +5,7 @@
 #include "doc/style_sheet.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::styles_part_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -255,4 +255,4 @@ TEST(ReadStylesPart, MissingOrMalformedPartLeavesTheSheet) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::styles_part_test

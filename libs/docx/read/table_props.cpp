@@ -19,22 +19,11 @@ namespace {
 
 constexpr std::size_t kMaxTableTextChars = 10000;
 constexpr float kMaxFloatOffset = 31680.0f;
-constexpr float kMaxDistance = 1584.0f;
-
-std::optional<std::int64_t> int_of(const XmlElement& el, std::string_view attr) {
-  std::optional<std::string_view> text = el.attr(attr);
-  return text ? parse_int_attr(*text) : std::nullopt;
-}
+constexpr float kMaxTableDistance = 1584.0f;
 
 bool attr_is(const XmlElement& el, std::string_view attr, std::string_view value) {
   std::optional<std::string_view> text = el.attr(attr);
   return text && *text == value;
-}
-
-std::string first_chars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) base::decode_utf8(text, pos);
-  return std::string(text.substr(0, pos));
 }
 
 // A percentage width: "50%" in percent, a bare number in fiftieths of a percent.
@@ -105,7 +94,7 @@ doc::TableFloat read_float(const XmlElement& el) {
   static constexpr std::string_view kDist[] = {"w:leftFromText", "w:topFromText", "w:rightFromText",
                                                "w:bottomFromText"};
   for (std::size_t i = 0; i < 4; ++i) {
-    f.dist[i] = std::clamp(twips_attr(el, kDist[i]).value_or(0.0f), 0.0f, kMaxDistance);
+    f.dist[i] = std::clamp(twips_attr(el, kDist[i]).value_or(0.0f), 0.0f, kMaxTableDistance);
   }
   f.overlap = true;
   return f;
@@ -158,7 +147,7 @@ PartialMargins read_cell_margins(const XmlElement& element) {
     if (!child) return std::nullopt;
     std::optional<float> width = twips_attr(*child, "w:w");
     if (!width) return std::nullopt;
-    return std::clamp(*width, 0.0f, kMaxDistance);
+    return std::clamp(*width, 0.0f, kMaxTableDistance);
   };
   return PartialMargins{side("w:top", ""), side("w:left", "w:start"), side("w:bottom", ""), side("w:right", "w:end")};
 }
@@ -232,7 +221,7 @@ doc::RowProps read_row_props(const XmlElement& element) {
     } else if (name == "w:cantSplit") {
       set_toggle(el, &doc::RowProps::cant_split, p);
     } else if (name == "w:gridBefore" || name == "w:gridAfter") {
-      std::optional<std::int64_t> n = int_of(el, "w:val");
+      std::optional<std::int64_t> n = int_attr(el, "w:val");
       auto count = static_cast<std::uint32_t>(n ? std::clamp<std::int64_t>(*n, 0, 63) : 0);
       (name == "w:gridBefore" ? p.grid_before : p.grid_after) = count;
     } else if (name == "w:wBefore" || name == "w:wAfter") {
@@ -290,7 +279,7 @@ std::pair<doc::CellProps, bool> read_cell_props(const ReadContext& ctx, const Xm
                  : val == std::optional<std::string_view>("bottom") ? doc::VAlign::Bottom
                                                                     : doc::VAlign::Top;
     } else if (name == "w:gridSpan") {
-      std::optional<std::int64_t> n = int_of(el, "w:val");
+      std::optional<std::int64_t> n = int_attr(el, "w:val");
       p.span = static_cast<std::uint32_t>(n ? std::clamp<std::int64_t>(*n, 1, 63) : 1);
     } else if (name == "w:hideMark") {
       set_toggle(el, &doc::CellProps::hide_mark, p);

@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::table_props_test {
 namespace {
 
 XmlElement parse(std::string_view root, std::string_view inner) {
@@ -198,4 +198,4 @@ TEST_F(TableProps, CellFields) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::table_props_test

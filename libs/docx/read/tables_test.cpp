@@ -9,7 +9,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::tables_test {
 namespace {
 
 class TableReader : public ::testing::Test {
@@ -222,4 +222,4 @@ TEST(ReadGridColumns, LimitAndClamp) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::tables_test

@@ -1,4 +1,5 @@
 #include "docx/read/theme_part.hpp"
+#include "docx/read/attr_values.hpp"
 
 #include <array>
 
@@ -63,12 +64,6 @@ void read_font_scheme(ReadContext& ctx, const XmlElement& scheme) {
   ctx.theme_minor_cs_font = std::string(typeface_of(minor, "a:cs").value_or(""));
 }
 
-bool has_child_element(const XmlElement& element) {
-  for (const XmlNode& node : element.children) {
-    if (node.element() != nullptr) return true;
-  }
-  return false;
-}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::theme_part_test {
 namespace {
 
 using testing::build_docx_parts;
@@ -91,4 +91,4 @@ TEST(ReadThemePart, MissingOrMalformedPartChangesNothing) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::theme_part_test

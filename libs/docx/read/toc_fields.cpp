@@ -12,9 +12,8 @@
 namespace quiltavel::docx {
 
 namespace {
-
-constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";
-constexpr std::uint64_t kObjectCharLen = 3;
+using doc::kObjectChar;
+using doc::kObjectCharLen;
 
 // The first white-space separated word of the text.
 std::string_view first_word(std::string_view text) {

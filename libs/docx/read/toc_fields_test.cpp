@@ -9,7 +9,7 @@
 #include "doc/block.hpp"
 #include "docx/read/fixups.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::toc_fields_test {
 namespace {
 
 using doc::InlineObject;
@@ -161,4 +161,4 @@ TEST(StripTocHyperlinkStyle, OnlyLinkedHyperlinkRunsInTocFieldsLoseTheStyle) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::toc_fields_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docx/read/attr_values.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -24,7 +25,6 @@ struct Command {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_two_letter_command(char first, char second) {
     static constexpr std::string_view kNames[] = {"nf", "ns", "ae", "al", "at", "ar", "wa", "wr", "qx", "qy", "qb"};
@@ -54,7 +54,7 @@ public:
                 if (last_ != Token::Number) append_value(0);
                 last_ = Token::Comma;
                 ++i;
-            } else if (is_digit(c) || c == '+' || c == '-' || c == '.' || c == '@') {
+            } else if (base::is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == '@') {
                 i = read_number(text, i);
                 last_ = Token::Number;
             } else {
@@ -75,15 +75,15 @@ private:
         bool formula = false;
         if (text[i] == '-') negative = true;
         else if (text[i] == '@') formula = true;
-        if (!is_digit(text[i]) && text[i] != '.') ++i;
+        if (!base::is_ascii_digit(text[i]) && text[i] != '.') ++i;
         double value = 0;
-        while (i < text.size() && is_digit(text[i])) {
+        while (i < text.size() && base::is_ascii_digit(text[i])) {
             value = std::min(value * 10 + (text[i] - '0'), kCoordLimit);
             ++i;
         }
         if (i < text.size() && text[i] == '.') {
             ++i;
-            while (i < text.size() && is_digit(text[i])) ++i;  // the fraction is dropped
+            while (i < text.size() && base::is_ascii_digit(text[i])) ++i;  // the fraction is dropped
         }
         append_value(formula ? 0.0 : (negative ? -value : value));
         return i;

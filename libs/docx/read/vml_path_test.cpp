@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::vml_path_test {
 namespace {
 
 using Points = std::vector<std::pair<float, float>>;
@@ -91,4 +91,4 @@ TEST(VmlPath, SubpathCountIsCapped) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::vml_path_test

@@ -14,6 +14,7 @@
 #include "docx/read/vml_path.hpp"
 #include "docx/read/vml_style.hpp"
 #include "docx/read/vml_text.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::docx {
 
@@ -27,17 +28,12 @@ bool is_vml_element(const XmlElement& element) {
     return element.name.starts_with("v:") && element.name != "v:shapetype";
 }
 
-float finite_or_zero(float value) { return std::isfinite(value) ? value : 0.0F; }
 
-float clamp_size(float value) { return std::clamp(finite_or_zero(value), 0.0F, kMaxVmlSize); }
+float clamp_size(float value) { return std::clamp(base::finite_or_zero(value), 0.0F, kMaxVmlSize); }
 
-float clamp_position(float value) { return std::clamp(finite_or_zero(value), -kMaxPosition, kMaxPosition); }
+float clamp_position(float value) { return std::clamp(base::finite_or_zero(value), -kMaxPosition, kMaxPosition); }
 
 // A style length in points; unreadable or absent 0.
-float style_length(std::string_view style, std::string_view name) {
-    const auto value = vml_style_value(style, name);
-    return value ? finite_or_zero(parse_length_attr(*value, 1.0F).value_or(0.0F)) : 0.0F;
-}
 
 // The element's attribute, else the shape type's.
 std::optional<std::string_view> own_or_type_attr(const XmlElement& element, const XmlElement* shapetype,

@@ -8,7 +8,7 @@
 #include "docx/read/vml_text.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::vml_shapes_test {
 namespace {
 
 using doc::InlineObject;
@@ -263,9 +263,9 @@ TEST_F(VmlShapes, ObjectCountIsCapped) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::vml_shapes_test
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::vml_shapes_test {
 namespace {
 
 TEST(VmlThroughReader, PictShapesBecomeInlineObjects) {
@@ -280,4 +280,4 @@ TEST(VmlThroughReader, PictShapesBecomeInlineObjects) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::vml_shapes_test

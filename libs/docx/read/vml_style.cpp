@@ -1,4 +1,5 @@
 #include "docx/read/vml_style.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "docx/read/attr_values.hpp"
 #include "docx/read/colors.hpp"
 #include "docx/read/placement.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -23,25 +25,14 @@ constexpr std::size_t kMaxWatermarkFontChars = 100;
 constexpr std::string_view kWatermarkIdPrefix = "PowerPlusWaterMarkObject";
 constexpr doc::Rgb kWatermarkDefaultColor{0xC0, 0xC0, 0xC0};
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 std::string_view trim(std::string_view text) { return doc::trim_unicode_white_space(text); }
 
 bool style_is(std::string_view style, std::string_view name, std::string_view wanted) {
     const auto value = vml_style_value(style, name);
-    return value && iequals(*value, wanted);
+    return value && base::equals_ascii_ci(*value, wanted);
 }
 
 // A style length in points; unreadable or absent 0.
-float style_length(std::string_view style, std::string_view name) {
-    const auto value = vml_style_value(style, name);
-    return value ? parse_length_attr(*value, 1.0F).value_or(0.0F) : 0.0F;
-}
 
 doc::FloatRel horizontal_relation(std::optional<std::string_view> value) {
     if (value == "page") return doc::FloatRel::Page;
@@ -129,7 +120,7 @@ std::optional<std::string_view> vml_style_value(std::string_view style, std::str
         pos = semi + 1;
         const auto colon = piece.find(':');
         if (colon == std::string_view::npos) continue;
-        if (iequals(trim(piece.substr(0, colon)), name)) return trim(piece.substr(colon + 1));
+        if (base::equals_ascii_ci(trim(piece.substr(0, colon)), name)) return trim(piece.substr(colon + 1));
     }
     return std::nullopt;
 }
@@ -276,6 +267,11 @@ std::optional<doc::Watermark> read_vml_watermark(const XmlElement& shape) {
     }
     mark.diagonal = vml_rotation_flip(style).rot != 0.0F;
     return mark;
+}
+
+float style_length(std::string_view style, std::string_view name) {
+    const auto value = vml_style_value(style, name);
+    return value ? base::finite_or_zero(parse_length_attr(*value, 1.0F).value_or(0.0F)) : 0.0F;
 }
 
 }  // namespace quiltavel::docx

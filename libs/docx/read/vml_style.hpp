@@ -20,6 +20,9 @@ namespace quiltavel::docx {
 // ignoring ASCII case.
 std::optional<std::string_view> vml_style_value(std::string_view style, std::string_view name);
 
+// The length property `name` of a VML style in points (0 where absent or unreadable).
+float style_length(std::string_view style, std::string_view name);
+
 // A VML shape's placement: inline unless "position" is "absolute".
 doc::Float read_vml_placement(const XmlElement& shape, std::string_view style, bool outside_cell);
 

@@ -5,7 +5,7 @@
 #include "docx/read/test_support/docx_builder.hpp"
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::vml_style_test {
 namespace {
 
 XmlElement element(std::string_view root, std::string_view attrs, const std::string& inner = {}) {
@@ -126,4 +126,4 @@ TEST(VmlWatermark, Recognition) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::vml_style_test

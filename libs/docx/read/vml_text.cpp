@@ -12,6 +12,7 @@
 #include "docx/read/blocks.hpp"
 #include "docx/read/colors.hpp"
 #include "docx/read/vml_style.hpp"
+#include "base/ascii.hpp"
 
 namespace quiltavel::docx {
 
@@ -36,14 +37,6 @@ constexpr std::array<std::string_view, 40> kWarpPresets = {
 // Default text-box insets in EMU: left, top, right, bottom.
 constexpr std::array<std::uint32_t, 4> kDefaultInsets = {91'440, 45'720, 91'440, 45'720};
 constexpr double kMaxInsetEmu = 20'116'800.0;
-constexpr float kEmuPerPoint = 12'700.0F;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 // Rectangles, lines, connectors and shapes of no kind hold their text as text boxes.
 doc::ShapeKind text_box_kind(std::optional<doc::ShapeKind> kind) {
@@ -60,7 +53,7 @@ doc::ShapeKind text_box_kind(std::optional<doc::ShapeKind> kind) {
 
 std::optional<std::array<std::uint32_t, 4>> read_insets(const XmlElement& textbox) {
     const auto mode = textbox.attr("o:insetmode");
-    if (mode && iequals(*mode, "auto")) return std::nullopt;
+    if (mode && base::equals_ascii_ci(*mode, "auto")) return std::nullopt;
     const auto inset = textbox.attr("inset");
     if (!inset) return std::nullopt;
     std::array<std::uint32_t, 4> values = kDefaultInsets;
@@ -70,7 +63,7 @@ std::optional<std::array<std::uint32_t, 4>> read_insets(const XmlElement& textbo
         const auto points = parse_length_attr(inset->substr(pos, comma - pos), kEmuDivisor);
         pos = comma + 1;
         if (!points) continue;
-        const double emu = std::round(static_cast<double>(std::max(*points, 0.0F)) * kEmuPerPoint);
+        const double emu = std::round(static_cast<double>(std::max(*points, 0.0F)) * kEmuDivisor);
         values[item] = static_cast<std::uint32_t>(std::min(emu, kMaxInsetEmu));
     }
     if (values == kDefaultInsets) return std::nullopt;
@@ -155,7 +148,7 @@ std::optional<doc::InlineObject> read_vml_text_box(ReadContext& ctx, std::uint64
         doc::TextBody& body = part->second.body;
         body.inset = read_insets(*textbox);
         const auto fit = vml_style_value(textbox->attr("style").value_or(""), "mso-fit-shape-to-text");
-        body.auto_fit = fit && (iequals(*fit, "t") || iequals(*fit, "true"));
+        body.auto_fit = fit && (base::equals_ascii_ci(*fit, "t") || base::equals_ascii_ci(*fit, "true"));
         if (const auto anchor = read_anchor(basics.style)) body.anchor = *anchor;
     }
     doc::InlineObject::Shape result = shape_from(basics, text_box_kind(basics.kind));

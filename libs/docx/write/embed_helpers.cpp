@@ -17,14 +17,14 @@ constexpr std::uint64_t kClosurePartOverhead = 4'096;
 constexpr std::size_t kMaxClosureParts = 4'096;
 constexpr float kMaxSizePoints = 14'400.0f;
 constexpr std::int64_t kMaxSizeEmu = 182'880'000;
-constexpr double kEmuPerPoint = 12'700.0;
+constexpr double kEmbedEmuPerPoint = 12'700.0;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 std::int64_t points_to_emu(float points) {
   if (std::isnan(points) || points < 0) return 0;
   if (points > kMaxSizePoints) return kMaxSizeEmu;
-  return static_cast<std::int64_t>(std::round(static_cast<double>(points) * kEmuPerPoint));
+  return static_cast<std::int64_t>(std::round(static_cast<double>(points) * kEmbedEmuPerPoint));
 }
 
 // The VML style declaration filter: false for empty declarations, for the

@@ -7,7 +7,7 @@
 
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::embed_helpers_test {
 namespace {
 
 XmlElement parse(std::string_view text) {
@@ -116,4 +116,4 @@ TEST(EmbedHelpers, ClosureSizeAndCarried) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::embed_helpers_test

@@ -55,7 +55,7 @@ PartRegistry PartRegistry::create(const PartMap& passthrough, bool has_sources) 
     registry.used_names.insert("customxml/item1.xml");
     registry.used_names.insert("customxml/itemprops1.xml");
   }
-  if (SharedBytes related = passthrough_entry(registry, kVbaProjectRelatedKey)) {
+  if (SharedBytes related = passthrough_entry(registry, kVbaRelatedKey)) {
     const std::string text = bytes_text(related);
     for (std::string_view line : split_lines(text)) {
       const std::vector<std::string_view> fields = split_all(line, '\t');

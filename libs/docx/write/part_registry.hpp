@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "docx/package/embedded_parts.hpp"
+#include "docx/package/passthrough_keys.hpp"
 #include "docx/package/part_map.hpp"
 #include "docx/write/relationship_set.hpp"
 
 namespace quiltavel::docx {
 
-inline constexpr std::string_view kUnmodelledRootsKey = "quiltavel:unmodelled.roots";
-inline constexpr std::string_view kCustomXmlRootsKey = "quiltavel:customXml.roots";
-inline constexpr std::string_view kVbaProjectRelatedKey = "quiltavel:vbaProject.related";
 inline constexpr std::string_view kGlossaryReadKey = "quiltavel:glossary.read";
 inline constexpr std::size_t kMaxRootLines = 2'048;
 

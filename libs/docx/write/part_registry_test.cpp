@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::part_registry_test {
 namespace {
 
 constexpr std::string_view kFontRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/font";
@@ -28,7 +28,7 @@ std::string text_of(const PartBytes& bytes) { return std::string(bytes.begin(), 
 
 TEST(PartRegistry, CreateReservesFixedNames) {
   Kept kept;
-  kept.record(kVbaProjectRelatedKey, "t\tword/vbaData.xml\tct\r\nshort\nx\tCustom/Item.XML\n");
+  kept.record(kVbaRelatedKey, "t\tword/vbaData.xml\tct\r\nshort\nx\tCustom/Item.XML\n");
   PartRegistry registry = kept.registry(true);
   for (const char* name : {"word/document.xml", "[content_types].xml", "word/vbaproject.bin",
                            "word/commentsextensible.xml", "customxml/item1.xml", "customxml/itemprops1.xml",
@@ -228,4 +228,4 @@ TEST(RelationshipSet, AddReusesEqualRelationships) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::part_registry_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::settings_merge_test {
 namespace {
 
 constexpr std::string_view kHead =
@@ -184,4 +184,4 @@ TEST(SettingsOrderRank, FollowsTheSchemaSequence) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::settings_merge_test

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::xml_ahead_tokenizer_test {
 namespace {
 
 // One event as plain values, attributes included, so that events taken from
@@ -289,4 +289,4 @@ TEST(AheadTokenizer, StoppingEarlyStopsTheWorker) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::xml_ahead_tokenizer_test

@@ -8,7 +8,7 @@
 #include "docx/xml/xml_tokenizer.hpp"
 #include "docx/xml/xml_writer.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::xml_parser_test {
 namespace {
 
 constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -454,4 +454,4 @@ TEST(XmlStreamedParse, NumberedNamesGiveThePlainTree) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::xml_parser_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::xml_text_checks_test {
 namespace {
 
 // Texts are scanned eight bytes at a time: a byte of 0x80 or more must be
@@ -36,4 +36,4 @@ TEST(XmlTextChecks, PlainAttributeValues) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::xml_text_checks_test

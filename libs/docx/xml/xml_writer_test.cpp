@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::xml_writer_test {
 namespace {
 
 TEST(XmlWriter, EscapeXml) {
@@ -45,4 +45,4 @@ TEST(XmlWriter, PartRootNamespaces) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::xml_writer_test

@@ -14,7 +14,7 @@
 #include "layout/drawing/glyph_runs.hpp"
 #include "layout/drawing/item_painting.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::drawing_content_test {
 namespace {
 
 class Drawing : public ::testing::Test {
@@ -275,4 +275,4 @@ TEST(GlyphRuns, GlyphRangesOfLigaturesAndOverrides) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::drawing_content_test

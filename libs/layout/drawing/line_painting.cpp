@@ -7,25 +7,24 @@
 #include "doc/document.hpp"
 #include "layout/drawing/glyph_runs.hpp"
 #include "layout/drawing/item_painting.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
+using doc::kObjectChar;
 
 constexpr doc::Rgb kCommentShade{0xEF, 0xE3, 0xF7};
-constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 // Rectangles made here never carry a non-finite coordinate or a negative size.
 DrawItem::Rect clean_rect(float x, float y, float w, float h, float opacity, doc::Rgb color,
                           std::uint8_t highlight) {
-    return DrawItem::Rect{Rect{finite_or_zero(x), finite_or_zero(y), size_or_zero(w), size_or_zero(h)}, opacity,
+    return DrawItem::Rect{Rect{base::finite_or_zero(x), base::finite_or_zero(y), base::size_or_zero(w), base::size_or_zero(h)}, opacity,
                           color, highlight};
 }
 
-const StyleRun* style_at(const ParaLayout& para, std::uint32_t style) {
+const StyleRun* painted_style_at(const ParaLayout& para, std::uint32_t style) {
     return style < para.styles.size() ? &para.styles[style] : nullptr;
 }
 
@@ -97,7 +96,7 @@ void paint_backgrounds(const LinePaint& lp, const Line& line, float height, Draw
     };
     for (std::uint64_t k = line.c0; k < line.c1 && k < lp.para.clusters.size(); ++k) {
         const Cluster& cluster = lp.para.clusters[k];
-        const StyleRun* style = style_at(lp.para, cluster.style);
+        const StyleRun* style = painted_style_at(lp.para, cluster.style);
         const std::optional<float> right = cluster_right(line, k);
         if (style == nullptr || !right || cluster.kind == ClusterKind::Marker || !style->rc) {
             continue;
@@ -147,7 +146,7 @@ std::size_t label_line(const ParaLayout& para) {
 void paint_label(const LinePaint& lp, DrawList& out) {
     const Label& label = *lp.para.label;
     for (const LabelRun& run : label.runs) {
-        const StyleRun* style = style_at(lp.para, run.style);
+        const StyleRun* style = painted_style_at(lp.para, run.style);
         if (style == nullptr) {
             continue;
         }
@@ -170,7 +169,7 @@ void paint_label(const LinePaint& lp, DrawList& out) {
 
 void paint_hyphen(const LinePaint& lp, const Line& line, DrawList& out) {
     const LineHyphen& hyphen = *line.hyphen;
-    const StyleRun* style = style_at(lp.para, hyphen.style);
+    const StyleRun* style = painted_style_at(lp.para, hyphen.style);
     if (style == nullptr) {
         return;
     }

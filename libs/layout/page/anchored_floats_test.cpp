@@ -7,7 +7,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::anchored_floats_test {
 namespace {
 
 using doc::builders::para_of;
@@ -81,4 +81,4 @@ TEST_F(AnchoredFloatsTest, BehindTextHiddenAndUnpaginated) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::anchored_floats_test

@@ -10,7 +10,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/page_advance.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::body_placement_test {
 namespace {
 
 using doc::builders::para;
@@ -203,4 +203,4 @@ TEST_F(BodyPlacementTest, KeepWithNextMovesTheParagraphToTheNextPage) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::body_placement_test

@@ -1,4 +1,5 @@
 #include "layout/page/caret_geometry.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@ namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 bool is_break_end(LineEnd end) {
     return end == LineEnd::LineBreak || end == LineEnd::PageBreak || end == LineEnd::ColumnBreak;
@@ -187,8 +187,8 @@ std::optional<CaretRect> caret_rect_at(const LayoutResult& layout, const doc::Po
     if (std::isinf(length)) {
         length = 0.0f;
     }
-    along = finite_or_zero(along);
-    const float across = finite_or_zero(top);
+    along = base::finite_or_zero(along);
+    const float across = base::finite_or_zero(top);
     CaretRect rect{place->ref.page, 0.0f, 0.0f, 0.0f, 0.0f};
     switch (item.turn) {
         case Turn::Horizontal:
@@ -207,8 +207,8 @@ std::optional<CaretRect> caret_rect_at(const LayoutResult& layout, const doc::Po
             rect.width = length;
             break;
     }
-    rect.x = finite_or_zero(rect.x);
-    rect.y = finite_or_zero(rect.y);
+    rect.x = base::finite_or_zero(rect.x);
+    rect.y = base::finite_or_zero(rect.y);
     return rect;
 }
 

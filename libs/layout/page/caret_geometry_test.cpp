@@ -13,7 +13,7 @@
 #include "layout/page/hit_testing.hpp"
 #include "layout/page/selection_geometry.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::caret_geometry_test {
 namespace {
 
 using doc::Pos;
@@ -257,4 +257,4 @@ TEST_F(LaidOutDoc, HeaderFooterBandsAndMarginClicks) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::caret_geometry_test

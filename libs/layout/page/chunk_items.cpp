@@ -11,7 +11,7 @@ namespace {
 // Default widening of the shading beside a bordered paragraph without a left border.
 constexpr float kShadingPad = 4.0f;
 
-bool drawn(const std::optional<doc::Border>& side) {
+bool border_drawn(const std::optional<doc::Border>& side) {
     return side && side->style != doc::BorderStyle::None && side->width > 0.0f;
 }
 
@@ -63,10 +63,10 @@ void paragraph_chunk_items(PageItems& out, const doc::StoryRef& story, const doc
     auto rule = [&out](const doc::Border& border, float x0, float y0, float x1, float y1) {
         out.emplace_back(PageItem::Rule{x0, y0, x1, y1, border});
     };
-    if (first == 0 && drawn(b.top)) rule(*b.top, bl, bt, br, bt);
-    if (end == n && drawn(b.bottom)) rule(*b.bottom, bl, bb, br, bb);
-    if (drawn(b.left)) rule(*b.left, bl, bt, bl, bb);
-    if (drawn(b.right)) rule(*b.right, br, bt, br, bb);
+    if (first == 0 && border_drawn(b.top)) rule(*b.top, bl, bt, br, bt);
+    if (end == n && border_drawn(b.bottom)) rule(*b.bottom, bl, bb, br, bb);
+    if (border_drawn(b.left)) rule(*b.left, bl, bt, bl, bb);
+    if (border_drawn(b.right)) rule(*b.right, br, bt, br, bb);
 }
 
 }  // namespace quiltavel::layout

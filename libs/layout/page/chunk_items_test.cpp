@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::chunk_items_test {
 namespace {
 
 // A paragraph of `n` lines, each 12 pt high, with indents 10 / 20.
@@ -136,4 +136,4 @@ TEST(ParagraphChunkItems, UndrawnSides) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::chunk_items_test

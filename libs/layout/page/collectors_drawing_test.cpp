@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::collectors_drawing_test {
 namespace {
 
 doc::Cell cell(std::uint32_t span, doc::VMerge vmerge) {
@@ -78,4 +78,4 @@ TEST(EquationEntries, RepeatAndSelect) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::collectors_drawing_test

@@ -1,4 +1,5 @@
 #include "layout/page/collectors_line.hpp"
+#include "layout/fit_tolerance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +8,14 @@
 #include <unicode/uchar.h>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-constexpr float kFitTolerance = 0.01f;
 constexpr float kNeverFits = std::numeric_limits<float>::max();
 
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
 
 bool fits(std::size_t i, std::span<const Cluster> clusters, std::span<const float> positions, std::size_t base,
           float available) {
@@ -109,7 +109,7 @@ std::u32string latin_thai_chars(std::string_view text) {
         const char32_t c = base::decode_utf8(text, pos);
         if (c >= 0x09 && c <= 0x0D) continue;
         const bool in_range = (c >= 0x21 && c <= 0x24F) || (c >= 0xE00 && c <= 0xE7F);
-        if (!in_range || is_white_space(c) || c == 0xAD || (c >= 0x7F && c <= 0x9F)) continue;
+        if (!in_range || base::is_white_space(c) || c == 0xAD || (c >= 0x7F && c <= 0x9F)) continue;
         out.push_back(c);
     }
     return out;
@@ -130,7 +130,7 @@ std::vector<std::string_view> words_containing(std::string_view text, std::span<
     while (pos < text.size()) {
         const std::size_t at = pos;
         const char32_t c = base::decode_utf8(text, pos);
-        if (is_white_space(c)) {
+        if (base::is_white_space(c)) {
             flush(at);
             word_start = pos;
         }

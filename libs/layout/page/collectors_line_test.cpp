@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::collectors_line_test {
 namespace {
 
 TEST(CutSpans, EdgeCases) {
@@ -106,4 +106,4 @@ TEST(SmallCollectors, FinitePointsFlaggedTakeAndOffsets) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::collectors_line_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::collectors_query_test {
 namespace {
 
 PageItem lines_item(doc::StoryRef story, doc::BlockPath path, Turn turn = Turn::Horizontal) {
@@ -112,4 +112,4 @@ TEST(PagePlacedObjects, FrontMostFirst) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::collectors_query_test

@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::collectors_test {
 namespace {
 
 using namespace doc::builders;
@@ -189,4 +189,4 @@ TEST(NestedBlockItems, StopsAtTheFirstChildWithoutItems) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::collectors_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::column_balance_test {
 namespace {
 
 PageItem fill(float y) { return PageItem::Fill{Rect{0, y, 1, 1}, {}}; }
@@ -89,4 +89,4 @@ TEST(BalanceTrial, RollsBackToTheCheckpoint) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::column_balance_test

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "layout/page/float_placement.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 const doc::Float* placement_of(const doc::InlineObject& object) {
     if (const auto* o = object.get_if<doc::InlineObject::Image>()) return &o->float_;
@@ -42,7 +42,7 @@ void append_member_items(const doc::InlineObject::Group& group, const Rect& rect
 
 float group_child_scale(float size, float child_extent) {
     if (!(std::isfinite(child_extent) && child_extent > 0.0f)) return 1.0f;
-    return finite_or_zero(size) / child_extent;
+    return base::finite_or_zero(size) / child_extent;
 }
 
 std::vector<std::pair<const doc::GroupChild*, Rect>> group_member_frames(const std::vector<doc::GroupChild>& members,
@@ -57,8 +57,8 @@ std::vector<std::pair<const doc::GroupChild*, Rect>> group_member_frames(const s
         }
         const auto [w, h] = object_size(member.obj);
         auto limit = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, kMaxObjectSize); };
-        out.emplace_back(&member, Rect{ox + finite_or_zero(member.x) * sx, oy + finite_or_zero(member.y) * sy,
-                                       limit(finite_or_zero(w) * sx), limit(finite_or_zero(h) * sy)});
+        out.emplace_back(&member, Rect{ox + base::finite_or_zero(member.x) * sx, oy + base::finite_or_zero(member.y) * sy,
+                                       limit(base::finite_or_zero(w) * sx), limit(base::finite_or_zero(h) * sy)});
     }
     return out;
 }

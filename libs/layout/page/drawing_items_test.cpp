@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::drawing_items_test {
 namespace {
 
 doc::InlineObject::Image picture(float w, float h, float rot = 0) {
@@ -100,4 +100,4 @@ TEST(GroupMemberFrames, LimitsAndSkippedMembers) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::drawing_items_test

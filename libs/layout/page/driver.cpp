@@ -1,4 +1,5 @@
 #include "layout/page/driver.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -23,7 +24,6 @@ namespace quiltavel::layout {
 
 namespace {
 
-constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMaxCarriedNotePages = 10000;
 constexpr std::size_t kBalanceWindowPages = 16;
 constexpr int kBalanceSearchProbes = 12;
@@ -31,14 +31,14 @@ constexpr int kBalanceSearchProbes = 12;
 using Hasher = internal::SipHasher13;
 
 void put_u8(Hasher& h, std::uint8_t v) { h.write_byte(v); }
-void put_u32(Hasher& h, std::uint32_t v) {
+void hash_u32(Hasher& h, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) h.write_byte(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void put_u64(Hasher& h, std::uint64_t v) {
+void hash_u64(Hasher& h, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) h.write_byte(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void put_text(Hasher& h, std::string_view text) {
-    put_u64(h, text.size());
+    hash_u64(h, text.size());
     h.write(text);
 }
 
@@ -47,7 +47,7 @@ void put_text(Hasher& h, std::string_view text) {
 std::uint64_t fresh_key(std::uint64_t previous) {
     static std::atomic<std::uint64_t> counter{1};
     Hasher h(0x66726573684b6579ULL, 0);
-    put_u64(h, counter.fetch_add(1, std::memory_order_relaxed));
+    hash_u64(h, counter.fetch_add(1, std::memory_order_relaxed));
     std::uint64_t key = h.finish();
     if (key == previous || key == 0) key = previous + 1 == 0 ? 1 : previous + 1;
     return key;
@@ -68,7 +68,7 @@ std::optional<std::uint64_t> style_fingerprint(const doc::Document& d, LayoutSta
     static std::atomic<std::uint64_t> generation{1};
     Hasher h(0, 0);
     h.write("styles#");
-    put_u64(h, generation.fetch_add(1, std::memory_order_relaxed));
+    hash_u64(h, generation.fetch_add(1, std::memory_order_relaxed));
     h.write_byte(0xFF);
     LayoutState::FingerprintMemo next{d.styles, d.numbering, tab, fmt, h.finish()};
     memo = std::move(next);
@@ -123,11 +123,11 @@ std::uint64_t note_fingerprint(const doc::Document& d, const NoteNumbers& number
     }
     std::sort(entries.begin(), entries.end());
     Hasher h(0, 0);
-    put_u64(h, entries.size());
+    hash_u64(h, entries.size());
     for (const auto& [id, number, kind] : entries) {
-        put_u32(h, id);
-        put_u32(h, number);
-        put_u64(h, kind);
+        hash_u32(h, id);
+        hash_u32(h, number);
+        hash_u64(h, kind);
     }
     return h.finish();
 }
@@ -215,7 +215,7 @@ void drop_empty_page(FlowCursor& cursor, std::size_t items_at_start) {
     }
 }
 
-bool parity_even(std::uint32_t n) { return n == kMaxU32 || n % 2 == 0; }
+bool parity_even(std::uint32_t n) { return n == base::kMaxU32 || n % 2 == 0; }
 
 }  // namespace
 
@@ -232,7 +232,7 @@ std::uint64_t compose_global_key(std::optional<std::uint64_t> fp, std::uint64_t 
                                  const LayoutOptions& o) {
     if (!fp) return fresh_key(previous);
     Hasher h(0, 0);
-    put_u64(h, *fp);
+    hash_u64(h, *fp);
     h.write_byte(255);
     put_u8(h, o.flag_e);
     put_u8(h, o.flag_c);
@@ -240,25 +240,25 @@ std::uint64_t compose_global_key(std::optional<std::uint64_t> fp, std::uint64_t 
     put_u8(h, o.flag_b);
     put_u8(h, o.flag_d);
     put_u8(h, o.show_marks);
-    put_u64(h, o.numeral_mode);
+    hash_u64(h, o.numeral_mode);
     put_u8(h, o.flag_f);
     for (std::uint8_t m : o.marks) put_u8(h, m);
-    put_u64(h, proofing_generation().load(std::memory_order_relaxed));
+    hash_u64(h, proofing_generation().load(std::memory_order_relaxed));
     const doc::Settings& s = d.settings;
     put_u8(h, s.auto_hyphenation);
-    put_u32(h, std::bit_cast<std::uint32_t>(s.hyphenation_zone));
+    hash_u32(h, std::bit_cast<std::uint32_t>(s.hyphenation_zone));
     put_u8(h, s.hyphenate_caps);
-    put_u32(h, s.consecutive_hyphen_limit);
+    hash_u32(h, s.consecutive_hyphen_limit);
     const bool outline = o.view_mode == static_cast<std::uint8_t>(ViewMode::Outline);
-    put_u64(h, outline ? 1 : 0);
+    hash_u64(h, outline ? 1 : 0);
     if (outline) put_u8(h, o.outline.hide_formatting & 1);
     // Document-wide inputs of paragraph layout that a paragraph's change stamp
     // does not cover: the compatibility mode, the roman-font substitutions and
     // the move names of the revisions.
-    put_u32(h, s.compat_mode);
-    put_u64(h, s.roman_fonts.size());
+    hash_u32(h, s.compat_mode);
+    hash_u64(h, s.roman_fonts.size());
     for (const std::string& f : s.roman_fonts) put_text(h, f);
-    put_u64(h, d.revisions.size());
+    hash_u64(h, d.revisions.size());
     for (const doc::Revision& r : d.revisions) {
         put_u8(h, r.move_name ? 1 : 0);
         if (r.move_name) put_text(h, *r.move_name);
@@ -342,7 +342,7 @@ DriverOutcome layout_driver(const doc::Document& document, LayoutState& state, c
         const std::size_t end = std::min(ctx.sections[s].end_block, body_size);
         const bool vertical = sec.text_direction != doc::TextDirection::Horizontal;
 
-        ctx.page_fields.section = static_cast<std::uint32_t>(std::min<std::size_t>(s + 1, kMaxU32));
+        ctx.page_fields.section = static_cast<std::uint32_t>(std::min<std::size_t>(s + 1, base::kMaxU32));
         ctx.page_fields.section_pages = s < counts.sections.size() ? counts.sections[s] : 1;
         ctx.page_fields.page_format = sec.page_num_format;
         ctx.grid = doc_grid_metrics(document, sec);
@@ -412,7 +412,7 @@ DriverOutcome layout_driver(const doc::Document& document, LayoutState& state, c
             if (start == doc::SectionStart::EvenPage || start == doc::SectionStart::OddPage) {
                 const bool want_even = start == doc::SectionStart::EvenPage;
                 std::optional<std::uint32_t> n = restart_number();
-                if (n && parity_even(*n) != want_even && *n != kMaxU32) *n += 1;
+                if (n && parity_even(*n) != want_even && *n != base::kMaxU32) *n += 1;
                 const bool blank_needed = s > 0 && cursor.has_page() &&
                                           (!n || document.settings.even_odd_headers || document.settings.mirror_margins) &&
                                           parity_even(cursor.page().number) == want_even;

@@ -1,4 +1,5 @@
 #include "layout/page/driver_passes.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace quiltavel::layout {
 
 namespace {
 
-constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 constexpr float kContinuousPad = 36.0f;
 
 std::optional<std::uint32_t> header_slot(const doc::HeaderSet& set, std::uint8_t kind) {
@@ -158,9 +158,9 @@ void headers_and_footers_pass(LayoutContext& ctx, std::vector<Page>& pages, cons
             ctx.styleref_scope = styleref_scope_for_page(*styleref_index, page_lines, page.first_block);
         }
         ctx.page_fields.page = page.number;
-        ctx.page_fields.total_pages = static_cast<std::uint32_t>(std::min<std::size_t>(pages.size(), kMaxU32));
+        ctx.page_fields.total_pages = static_cast<std::uint32_t>(std::min<std::size_t>(pages.size(), base::kMaxU32));
         ctx.page_fields.section_pages = s < counts.size() ? counts[s] : 1;
-        ctx.page_fields.section = static_cast<std::uint32_t>(std::min<std::size_t>(s + 1, kMaxU32));
+        ctx.page_fields.section = static_cast<std::uint32_t>(std::min<std::size_t>(s + 1, base::kMaxU32));
         ctx.page_fields.page_format = sec.page_num_format;
 
         const std::uint8_t kind = page_header_kind(d, sec, first_page[s] == i, page.number);
@@ -268,7 +268,7 @@ std::vector<std::uint32_t> section_page_counts(const std::vector<Page>& pages,
         auto show = [&](std::size_t s) {
             if (counted_on[s] == p) return;
             counted_on[s] = p;
-            if (counts[s] != kMaxU32) ++counts[s];
+            if (counts[s] != base::kMaxU32) ++counts[s];
         };
         if (page.section < sections.size()) show(page.section);
         for (const PageItem& item : page.items) {
@@ -315,7 +315,7 @@ DriverOutcome finish_layout_run(LayoutContext& ctx, std::vector<Page> pages, boo
     // Page-count check.
     if (may_ask_again && ctx.page_count_needed) {
         const std::uint32_t total =
-            std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::min<std::size_t>(pages.size(), kMaxU32)));
+            std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::min<std::size_t>(pages.size(), base::kMaxU32)));
         if (total != ctx.page_counts.total || counts != ctx.page_counts.sections) {
             return PageCounts{std::move(counts), total};
         }

@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::end_notes_test {
 namespace {
 
 using namespace doc::builders;
@@ -86,4 +86,4 @@ TEST(PlaceEndNotes, NoteMovesToTheNextColumn) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::end_notes_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::float_placement_test {
 namespace {
 
 using doc::FloatAlign;
@@ -292,4 +292,4 @@ TEST(TableWrapRect, GrowsByTheDistances) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::float_placement_test

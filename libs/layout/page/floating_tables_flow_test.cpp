@@ -13,7 +13,7 @@
 
 #include "layout/page/flow_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::floating_tables_flow_test {
 namespace {
 
 using doc::builders::para_of;
@@ -437,4 +437,4 @@ TEST(FloatingTableFlow, FooterTableShapesTheBodyOfEveryPage) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::floating_tables_flow_test

@@ -11,7 +11,7 @@
 
 #include "layout/page/flow_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::floats_flow_test {
 namespace {
 
 using doc::builders::para_of;
@@ -469,4 +469,4 @@ TEST(FloatFlow, ContinuousViewWrapsNothing) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::floats_flow_test

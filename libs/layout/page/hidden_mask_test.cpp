@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::hidden_mask_test {
 namespace {
 
 using doc::InlineObject;
@@ -93,4 +93,4 @@ TEST(ObjectHiddenMask, ParagraphWithoutObjectsIsEmpty) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::hidden_mask_test

@@ -7,13 +7,12 @@
 #include "layout/math_layout_stub.hpp"
 #include "layout/page/caret_geometry.hpp"
 #include "layout/page/item_geometry.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 bool valid_range(const PageItem::Lines& lines) {
     return lines.para && lines.l0 < lines.para->lines.size() && lines.l0 < lines.l1;
@@ -58,8 +57,8 @@ std::optional<doc::Pos> hit_turned(const PageItem::Lines& item, float px, float 
 bool contains(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
 
 Rect grown(const Rect& r, float by) {
-    return Rect{finite_or_zero(r.x - by), finite_or_zero(r.y - by), size_or_zero(r.w + 2 * by),
-                size_or_zero(r.h + 2 * by)};
+    return Rect{base::finite_or_zero(r.x - by), base::finite_or_zero(r.y - by), base::size_or_zero(r.w + 2 * by),
+                base::size_or_zero(r.h + 2 * by)};
 }
 
 float distance_to(const Rect& r, float x, float y) {

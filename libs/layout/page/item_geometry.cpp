@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "layout/page/layout_state.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 Point turn_point(Turn turn, float x, float y, float ox, float oy) {
     if (turn == Turn::Down) {
@@ -22,7 +21,7 @@ Point turn_point(Turn turn, float x, float y, float ox, float oy) {
 
 Rect turn_rect(Turn turn, const Rect& r, float ox, float oy) {
     Rect out = turn == Turn::Down ? Rect{ox - r.y - r.h, oy + r.x, r.h, r.w} : Rect{ox + r.y, oy - r.x - r.w, r.h, r.w};
-    return Rect{finite_or_zero(out.x), finite_or_zero(out.y), size_or_zero(out.w), size_or_zero(out.h)};
+    return Rect{base::finite_or_zero(out.x), base::finite_or_zero(out.y), base::size_or_zero(out.w), base::size_or_zero(out.h)};
 }
 
 Rect* item_rect(PageItem& item) {
@@ -141,10 +140,10 @@ std::optional<Rect> turned_lines_rect(const PageItem::Lines& lines) {
     const Line& last = all[lines.l1 - 1];
     float h = last.top + last.height - all[lines.l0].top;
     float w = lines.l1 <= lines.l0 ? 0.0f : widest_right(lines);
-    h = size_or_zero(h);
-    w = size_or_zero(w);
+    h = base::size_or_zero(h);
+    w = base::size_or_zero(w);
     const Rect r = lines.turn == Turn::Down ? Rect{lines.x - h, lines.y, h, w} : Rect{lines.x, lines.y - w, h, w};
-    return Rect{finite_or_zero(r.x), finite_or_zero(r.y), r.w, r.h};
+    return Rect{base::finite_or_zero(r.x), base::finite_or_zero(r.y), r.w, r.h};
 }
 
 std::optional<Rect> turned_lines_rect(const PageItem& item) {
@@ -184,7 +183,7 @@ PageItems clip_items_at(PageItems items, float bottom) {
                 Rect& r = fill->rect;
                 const float room = limit - r.y;
                 r.h = std::isnan(r.h) ? room : std::min(r.h, room);
-                r = Rect{finite_or_zero(r.x), finite_or_zero(r.y), size_or_zero(r.w), size_or_zero(r.h)};
+                r = Rect{base::finite_or_zero(r.x), base::finite_or_zero(r.y), base::size_or_zero(r.w), base::size_or_zero(r.h)};
                 out.push_back(std::move(item));
             }
         } else if (auto* rule = item.get_if<PageItem::Rule>()) {
@@ -201,9 +200,9 @@ PageItems clip_items_at(PageItems items, float bottom) {
             if (lines->turn != Turn::Horizontal && valid_turned_range(*lines)) {
                 float top = lines->y;
                 if (lines->turn == Turn::Up) {
-                    top = lines->y - size_or_zero(widest_right(*lines));
+                    top = lines->y - base::size_or_zero(widest_right(*lines));
                 }
-                if (limit > finite_or_zero(top)) {
+                if (limit > base::finite_or_zero(top)) {
                     out.push_back(std::move(item));
                 }
                 continue;
@@ -348,7 +347,7 @@ std::pair<PlacedNote, PlacedNote> split_placed_note(PlacedNote note, float cut) 
         } else if (const auto* fill = item.get_if<PageItem::Fill>()) {
             const Rect& r = fill->rect;
             auto clean = [](Rect v) {
-                return Rect{finite_or_zero(v.x), finite_or_zero(v.y), finite_or_zero(v.w), finite_or_zero(v.h)};
+                return Rect{base::finite_or_zero(v.x), base::finite_or_zero(v.y), base::finite_or_zero(v.w), base::finite_or_zero(v.h)};
             };
             head.emplace_back(PageItem::Fill{clean(Rect{r.x, r.y, r.w, cut - r.y}), fill->color});
             tail.emplace_back(PageItem::Fill{clean(Rect{r.x, cut, r.w, r.y + r.h - cut}), fill->color});
@@ -393,8 +392,8 @@ std::optional<std::uint32_t> outline_toggle_at(const LayoutResult& result, std::
             !lines->para || lines->para->lines.empty()) {
             continue;
         }
-        const float c = finite_or_zero(lines->x - 16.0f);
-        const float e = finite_or_zero(lines->y);
+        const float c = base::finite_or_zero(lines->x - 16.0f);
+        const float e = base::finite_or_zero(lines->y);
         const float h = lines->para->lines[0].height;
         float d = 8.0f;
         if (std::isinf(h)) {

@@ -8,7 +8,7 @@
 
 #include "layout/page/layout_state.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::item_geometry_test {
 namespace {
 
 PageItem::Image image_at(Rect rect) {
@@ -161,4 +161,4 @@ TEST(ItemGeometry, OutlineToggleZoneLiesLeftOfTopLevelParagraphs) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::item_geometry_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::item_helpers_test {
 namespace {
 
 std::vector<std::pair<float, float>> mapped(std::pair<float, float> p, const ContourPlacement& c) {
@@ -103,4 +103,4 @@ TEST(FindStoryLinesNear, BodyMatchesAnyBodyItemAndBadRangesDoNot) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::item_helpers_test

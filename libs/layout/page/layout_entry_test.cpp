@@ -11,7 +11,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "layout/page/layout_state.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::layout_entry_test {
 namespace {
 
 using doc::builders::para;
@@ -341,4 +341,4 @@ TEST(NumeralModeTest, ParsesNamesCaseInsensitively) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::layout_entry_test

@@ -5,6 +5,7 @@
 // of one run: the layout context every placement routine receives and the
 // flow cursor of the story being placed into pages and columns.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "doc/block.hpp"
+#include "layout/fit_tolerance.hpp"
 #include "doc/char_props.hpp"
 #include "doc/document.hpp"
 #include "doc/list_label.hpp"
@@ -381,8 +383,12 @@ using ColumnSpan = std::pair<float, float>;
 inline constexpr float kMinBodyHeight = 36.0f;
 inline constexpr float kMinBodyWidth = 18.0f;
 inline constexpr float kAbsentSeparatorHeight = 12.0f;
-inline constexpr float kFitTolerance = 0.01f;
 inline constexpr float kUnboundedBottom = 4.2535293e37f;
+
+// The width between a section's margins and gutter, never below kMinBodyWidth.
+inline float body_text_width(const doc::SectionProps& s) {
+    return std::max(kMinBodyWidth, s.page_w - s.margin_left - s.margin_right - s.gutter);
+}
 
 struct FlowCursor {
     std::vector<Page> pages;

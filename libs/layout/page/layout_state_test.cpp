@@ -7,7 +7,7 @@
 
 #include <bit>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::layout_state_test {
 namespace {
 
 ParaKey key_of(std::uint64_t rev) {
@@ -110,4 +110,4 @@ TEST(StoryVisitGuardTest, RefusesReentryAndDepthBeyondFour) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::layout_state_test

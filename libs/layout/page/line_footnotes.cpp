@@ -25,7 +25,7 @@ void hosted_stories(const doc::InlineObject& obj, std::vector<std::uint32_t>& ou
     }
 }
 
-const doc::Float* placement_of(const doc::InlineObject& obj) {
+const doc::Float* note_float_placement(const doc::InlineObject& obj) {
     if (const auto* shape = obj.get_if<doc::InlineObject::Shape>()) return &shape->float_;
     if (const auto* group = obj.get_if<doc::InlineObject::Group>()) return &group->float_;
     return nullptr;
@@ -47,10 +47,6 @@ float separator_height_of_kind(const FlowCursor& cursor, std::uint8_t kind) {
     return rec ? rec->height : kAbsentSeparatorHeight;
 }
 
-float text_width(const doc::SectionProps& s) {
-    return std::max(kMinBodyWidth, s.page_w - s.margin_left - s.margin_right - s.gutter);
-}
-
 // The piece of a note that must fit when the note is split: its first cut, or
 // the whole note when it has no cut or is smaller.
 float first_piece(const PlacedNote& note) {
@@ -70,7 +66,7 @@ NoteRefs paragraph_note_refs(LayoutContext& ctx, const doc::Paragraph& para, con
         const Cluster& cluster = layout.clusters[c];
         if (cluster.kind != ClusterKind::Object || cluster.object >= para.objects.size()) continue;
         const doc::InlineObject& obj = para.objects[cluster.object];
-        const doc::Float* placement = placement_of(obj);
+        const doc::Float* placement = note_float_placement(obj);
         if (!placement || placement->hidden) continue;
 
         std::vector<std::uint32_t> stories;
@@ -106,7 +102,7 @@ std::vector<PlacedNote> line_new_notes(LayoutContext& ctx, const FlowCursor& cur
         if (part == ctx.doc->parts.end() || part->second.kind != doc::PartKind::Footnote) continue;
 
         const doc::BlockList blocks = part->second.blocks;
-        StoryLayout story = layout_story_blocks(ctx, doc::StoryRef::part(id), blocks, {}, text_width(cursor.section),
+        StoryLayout story = layout_story_blocks(ctx, doc::StoryRef::part(id), blocks, {}, body_text_width(cursor.section),
                                                 false, nullptr, 0, AnchorArea::no_page());
         out.push_back(PlacedNote{std::move(story.items), id, story.height, 0});
     }

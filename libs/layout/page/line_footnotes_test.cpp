@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::line_footnotes_test {
 namespace {
 
 // A note of `lines` lines of 12 pt, standing in its own part.
@@ -92,4 +92,4 @@ TEST(LineFootnotes, CommitDuringBalancing) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::line_footnotes_test

@@ -1,4 +1,5 @@
 #include "layout/page/line_numbers.hpp"
+#include "base/numeric.hpp"
 
 #include <limits>
 #include <string>
@@ -11,13 +12,12 @@ namespace quiltavel::layout {
 
 namespace {
 
-constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 constexpr float kNumberWidth = 60.0f;       // width the number's text is laid out at
 constexpr float kNumberSize = 10.0f;        // font size of the numbers
 constexpr float kDefaultDistance = 18.0f;   // distance from the text with automatic spacing
 constexpr float kFallbackMetric = 10.0f;    // width or baseline of a number without lines
 
-std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) { return b > kU32Max - a ? kU32Max : a + b; }
+std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) { return b > base::kMaxU32 - a ? base::kMaxU32 : a + b; }
 
 // Right edge of the last cluster of the number's first line.
 float number_width(const ParaLayout& layout) {

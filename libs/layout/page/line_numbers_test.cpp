@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::line_numbers_test {
 namespace {
 
 // A paragraph of `n` lines, 14 pt apart, baseline 11 pt below each top.
@@ -139,4 +139,4 @@ TEST(LineNumbers, CounterSaturates) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::line_numbers_test

@@ -9,7 +9,7 @@
 #include "layout/page/para_cache.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::line_objects_test {
 namespace {
 
 using doc::builders::para_of;
@@ -160,4 +160,4 @@ TEST_F(LineObjectsTest, ChainHeadNamesTheFirstBox) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::line_objects_test

@@ -1,4 +1,5 @@
 #include "layout/page/note_numbering.hpp"
+#include "base/numeric.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -10,9 +11,8 @@ namespace quiltavel::layout {
 namespace {
 
 constexpr std::uint32_t kMaxStart = 32767;
-constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t saturating_inc(std::uint32_t v) { return v == kU32Max ? v : v + 1; }
+std::uint32_t saturating_inc(std::uint32_t v) { return v == base::kMaxU32 ? v : v + 1; }
 
 ResolvedNoteNumbering resolve_kind(const std::optional<doc::NoteProps>& section, const doc::NoteProps& settings,
                                    doc::NumFormat settings_format, bool endnote) {

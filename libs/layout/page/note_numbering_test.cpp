@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::note_numbering_test {
 namespace {
 
 using doc::InlineObject;
@@ -148,4 +148,4 @@ TEST(NumberNoteRefs, ReferencesInTables) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::note_numbering_test

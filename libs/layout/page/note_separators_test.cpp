@@ -4,7 +4,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::note_separators_test {
 namespace {
 
 using namespace doc::builders;
@@ -80,4 +80,4 @@ TEST(LayoutNoteSeparator, EmptyListIsEmpty) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::note_separators_test

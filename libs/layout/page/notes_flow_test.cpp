@@ -16,7 +16,7 @@
 
 #include "layout/page/flow_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::notes_flow_test {
 namespace {
 
 using doc::builders::para_of;
@@ -603,4 +603,4 @@ TEST(NotesFlow, SectionEndNotesComeBeforeTheNextSection) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::notes_flow_test

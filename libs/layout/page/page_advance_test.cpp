@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::page_advance_test {
 namespace {
 
 doc::SectionProps letter() {
@@ -216,4 +216,4 @@ TEST_F(PageAdvanceTest, NextColumnThenNextPage) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::page_advance_test

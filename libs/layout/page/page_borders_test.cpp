@@ -4,7 +4,7 @@
 
 #include "doc/sections.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::page_borders_test {
 namespace {
 
 doc::Border line(float width, float space, doc::BorderStyle style = doc::BorderStyle::Single) {
@@ -62,4 +62,4 @@ TEST(PageBorderItems, MissingAndUndrawnSides) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::page_borders_test

@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::uint8_t kReadMode = 3;
 
-float text_width(const doc::SectionProps& s) {
-    return std::max(kMinBodyWidth, s.page_w - s.margin_left - s.margin_right - s.gutter);
-}
-
 bool names(const doc::HeaderSet& set, std::uint32_t id) {
     return set.default_ == id || set.first == id || set.even == id;
 }
@@ -57,13 +53,13 @@ std::optional<std::uint32_t> page_footer(const doc::Document& document, const Se
 // The inherited-width pair of footer `id` laid out in section `index`.
 InheritedWidth inherited_width(const SectionList& sections, std::size_t index, std::uint32_t id) {
     const doc::SectionProps& section = sections.props(index);
-    InheritedWidth out{0, text_width(section)};
+    InheritedWidth out{0, body_text_width(section)};
     if (names(section.footers, id)) return out;
     for (std::size_t i = index; i > 0; --i) {
         const doc::SectionProps& earlier = sections.props(i - 1);
         if (!names(earlier.footers, id)) continue;
-        out.width = text_width(earlier);
-        out.flag = std::fabs(out.width - text_width(section)) > 0.01f ? 1 : 0;
+        out.width = body_text_width(earlier);
+        out.flag = std::fabs(out.width - body_text_width(section)) > 0.01f ? 1 : 0;
         break;
     }
     return out;

@@ -10,7 +10,7 @@
 #include "layout/page/text_box_layout.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::page_obstacles_test {
 namespace {
 
 using doc::builders::add_part;
@@ -102,4 +102,4 @@ TEST_F(PageObstaclesTest, EvenPagesFallBackToTheDefaultFooter) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::page_obstacles_test

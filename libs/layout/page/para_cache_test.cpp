@@ -9,7 +9,7 @@
 #include "layout/page/driver.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::para_cache_test {
 namespace {
 
 using doc::builders::para;
@@ -286,4 +286,4 @@ TEST_F(GlobalKeyTest, StyleChangeEmptiesTheCachesOnTheNextRun) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::para_cache_test

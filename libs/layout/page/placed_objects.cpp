@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "layout/page/hit_testing.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 PlacedObject placed(const PageItem::Object& o, std::size_t page) {
     return PlacedObject{o.path, o.story, o.text_box, o.spin, page, o.rect, o.off, o.origin, o.wrap};
@@ -48,13 +47,13 @@ bool within(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w
 bool hits(const PlacedObject& object, float x, float y, float tol) {
     const Point p = object_local_point(object, x, y);
     const Rect& r = object.rect;
-    const Rect grown{r.x - tol, r.y - tol, size_or_zero(r.w + 2 * tol), size_or_zero(r.h + 2 * tol)};
+    const Rect grown{r.x - tol, r.y - tol, base::size_or_zero(r.w + 2 * tol), base::size_or_zero(r.h + 2 * tol)};
     if (!within(grown, p.x, p.y)) {
         return false;
     }
     if (object.text_box && 3.0f * tol < std::min(r.w, r.h)) {
         // Text boxes are grabbed by their border; inside, clicks go to the text.
-        const Rect inner{r.x + tol, r.y + tol, size_or_zero(r.w - 2 * tol), size_or_zero(r.h - 2 * tol)};
+        const Rect inner{r.x + tol, r.y + tol, base::size_or_zero(r.w - 2 * tol), base::size_or_zero(r.h - 2 * tol)};
         return !within(inner, p.x, p.y);
     }
     return true;
@@ -180,7 +179,7 @@ Rect object_bounds(const PlacedObject& object) {
     const double h2 = s * w + c * h;
     const Rect r{static_cast<float>(object.rect.x + (w - w2) / 2.0), static_cast<float>(object.rect.y + (h - h2) / 2.0),
                  static_cast<float>(w2), static_cast<float>(h2)};
-    return Rect{finite_or_zero(r.x), finite_or_zero(r.y), size_or_zero(r.w), size_or_zero(r.h)};
+    return Rect{base::finite_or_zero(r.x), base::finite_or_zero(r.y), base::size_or_zero(r.w), base::size_or_zero(r.h)};
 }
 
 Point object_local_point(const PlacedObject& object, float x, float y) {

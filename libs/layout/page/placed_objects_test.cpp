@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::placed_objects_test {
 namespace {
 
 PageItem::Object object_at(Rect rect, std::uint64_t off, float deg = 0, std::optional<std::uint32_t> box = {},
@@ -86,4 +86,4 @@ TEST(PlacedObjects, BoundsAroundRotatedFrames) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::placed_objects_test

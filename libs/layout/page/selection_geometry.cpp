@@ -5,18 +5,17 @@
 
 #include "doc/document.hpp"
 #include "layout/page/caret_geometry.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 // A rectangle `length` along the line from `along` and `h` across it from `rel`.
 SelectionRect place(const LineItemRef& ref, float along, float length, float rel, float h) {
     const PageItem::Lines& item = *ref.item;
-    length = size_or_zero(length);
+    length = base::size_or_zero(length);
     SelectionRect r{ref.page, 0.0f, 0.0f, 0.0f, 0.0f};
     switch (item.turn) {
         case Turn::Horizontal:
@@ -29,10 +28,10 @@ SelectionRect place(const LineItemRef& ref, float along, float length, float rel
             r = {ref.page, item.x + rel, item.y - along - length, h, length};
             break;
     }
-    r.x = finite_or_zero(r.x);
-    r.y = finite_or_zero(r.y);
-    r.width = size_or_zero(r.width);
-    r.height = size_or_zero(r.height);
+    r.x = base::finite_or_zero(r.x);
+    r.y = base::finite_or_zero(r.y);
+    r.width = base::size_or_zero(r.width);
+    r.height = base::size_or_zero(r.height);
     return r;
 }
 
@@ -63,7 +62,7 @@ std::vector<SelectionRect> selection_rects(const LayoutResult& layout, const doc
                 if ((is_first && first.off > e) || (is_last && last.off < s) || es > ee) {
                     continue;
                 }
-                const float rel = finite_or_zero(line.top - para.lines[item.l0].top);
+                const float rel = base::finite_or_zero(line.top - para.lines[item.l0].top);
                 const float h = line.height;
                 const bool mark = k + 1 == n && !is_last;
                 if (!line.vis.empty()) {

@@ -9,7 +9,7 @@
 #include "doc/table.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::story_blocks_test {
 namespace {
 
 using doc::builders::list_of;
@@ -204,4 +204,4 @@ TEST_F(StoryBlocksTest, TablesTooDeepAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::story_blocks_test

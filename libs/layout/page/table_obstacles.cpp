@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "layout/page/story_blocks.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kMaxClearMoves = 64;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 bool overlaps(const Rect& o, float l, float t, float r, float b) {
     return o.x < r && l < o.x + o.w && o.y < b && t < o.y + o.h;
@@ -28,11 +28,11 @@ ClearedBox float_clear_of_obstacles(const Rect& box, const doc::TableFloat& plac
     ClearedBox out{box, shift == 0.0f && !placement.h_align && placement.x >= 0.0f &&
                             placement.h_rel != doc::FloatRel::Page};
     if (obstacles.empty() || placement.overlap) return out;
-    const float outer_w = std::max(0.0f, finite_or_zero(box.w + dl + dr));
-    const float outer_h = std::max(0.0f, finite_or_zero(box.h + dt + db));
+    const float outer_w = std::max(0.0f, base::finite_or_zero(box.w + dl + dr));
+    const float outer_h = std::max(0.0f, base::finite_or_zero(box.h + dt + db));
     for (int move = 0; move < kMaxClearMoves; ++move) {
-        const float l = finite_or_zero(out.box.x - dl);
-        const float t = finite_or_zero(out.box.y - dt);
+        const float l = base::finite_or_zero(out.box.x - dl);
+        const float t = base::finite_or_zero(out.box.y - dt);
         const float r = l + outer_w;
         const float b = t + outer_h;
         auto first = std::find_if(obstacles.begin(), obstacles.end(),

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::table_obstacles_test {
 namespace {
 
 doc::TableFloat table_float(float left, float top, float right, float bottom) {
@@ -59,4 +59,4 @@ TEST(FloatClearOfObstacles, DistancesAreClamped) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::table_obstacles_test

@@ -8,6 +8,7 @@
 #include "layout/page/item_geometry.hpp"
 #include "layout/page/story_blocks.hpp"
 #include "layout/page/text_prep.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 
@@ -17,7 +18,6 @@ constexpr float kEmuPerPoint = 12700.0f;
 constexpr std::uint32_t kMaxInsetEmu = 20116800;  // 1584 pt
 constexpr float kMinLayoutWidth = 12.0f;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 const doc::Part* find_part(const doc::Document& document, std::uint32_t id) {
     const auto it = document.parts.find(id);
@@ -101,10 +101,10 @@ std::optional<PageItems> cut_at_continuation(const PageItems& content, const Con
                     cut.rect.y = s;
                     cut.rect.h = bottom - s;
                 }
-                cut.rect.x = finite_or_zero(cut.rect.x);
-                cut.rect.y = finite_or_zero(cut.rect.y);
-                cut.rect.w = finite_or_zero(cut.rect.w);
-                cut.rect.h = finite_or_zero(cut.rect.h);
+                cut.rect.x = base::finite_or_zero(cut.rect.x);
+                cut.rect.y = base::finite_or_zero(cut.rect.y);
+                cut.rect.w = base::finite_or_zero(cut.rect.w);
+                cut.rect.h = base::finite_or_zero(cut.rect.h);
                 kept = PageItem(std::move(cut));
             }
         } else if (const auto* rule = item.get_if<PageItem::Rule>()) {
@@ -247,8 +247,8 @@ TextBoxMetrics text_box_metrics(const doc::TextBody* body, float w, float h) {
         m.anchor = body->anchor;
         m.auto_fit = body->auto_fit;
     }
-    const float inner_w = finite_or_zero(w) - m.left - m.right;
-    const float inner_h = finite_or_zero(h) - m.top - m.bottom;
+    const float inner_w = base::finite_or_zero(w) - m.left - m.right;
+    const float inner_h = base::finite_or_zero(h) - m.top - m.bottom;
     const bool turned = m.vert == doc::TextVert::Vert || m.vert == doc::TextVert::Vert270;
     m.layout_width = turned ? inner_h : inner_w;
     m.cross = turned ? inner_w : inner_h;

@@ -9,7 +9,7 @@
 #include "layout/page/item_geometry.hpp"
 #include "layout/page/context_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::text_box_layout_test {
 namespace {
 
 using doc::builders::add_part;
@@ -184,4 +184,4 @@ TEST(ItemsBottom, IgnoresInvalidLineRangesAndNeverNegative) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::text_box_layout_test

@@ -7,7 +7,7 @@
 
 #include "doc/doc_test_builders.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::text_prep_test {
 namespace {
 
 doc::ResolvedChar caps(bool all, bool small) {
@@ -92,4 +92,4 @@ TEST(TextPrepTest, PreparedCopiesNeverShareParagraphsAndGetFreshStamps) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::text_prep_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::wrap_contour_test {
 namespace {
 
 RgbaPixels transparent(std::uint32_t w, std::uint32_t h) {
@@ -43,7 +43,6 @@ std::vector<std::uint8_t> encode_png(const RgbaPixels& p, bool keep_alpha) {
     out.resize(size);
     return out;
 }
-
 
 TEST(PictureOutline, OpaqueBlockOnAFortyEightCellGrid) {
     // 480 x 240 pixels: 10-pixel cells sampled at every pixel, a 48 x 24 grid.
@@ -177,7 +176,6 @@ TEST(ObjectContour, SourcesAndCache) {
     EXPECT_FALSE(object_contour(graphic, document, cache));
 }
 
-
 TEST(ObjectContour, ShapesAndPolygonsNeedNoDecoder) {
     doc::Document document;
     PictureContourCache cache;
@@ -225,4 +223,4 @@ TEST(WrapContourFromPoints, RelativeToTheWidenedBox) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::wrap_contour_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::wrap_exclusions_test {
 namespace {
 
 PageObstacle obstacle(float x, float y, float w, float h) {
@@ -76,4 +76,4 @@ TEST(NextFitY, SmallestBlockingBottom) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::wrap_exclusions_test

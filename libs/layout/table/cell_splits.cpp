@@ -1,4 +1,5 @@
 #include "layout/table/cell_splits.hpp"
+#include "layout/fit_tolerance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +10,20 @@
 namespace quiltavel::layout {
 namespace {
 
-constexpr float kFit = 0.01f;
 constexpr float kNoCut = std::numeric_limits<float>::max();
 
-bool valid_range(const PageItem::Lines& lines) {
+bool valid_cell_line_range(const PageItem::Lines& lines) {
     return lines.para && lines.l0 < lines.l1 && lines.l1 <= lines.para->lines.size();
 }
 
-float line_top(const ParaLayout& para, std::size_t line) {
+float cell_line_top(const ParaLayout& para, std::size_t line) {
     return line < para.lines.size() ? para.lines[line].top : 0.0f;
 }
 
 // Page y of the bottom of line `t` of the item.
-float line_bottom(const PageItem::Lines& lines, std::size_t t) {
+float cell_line_bottom(const PageItem::Lines& lines, std::size_t t) {
     const ParaLayout& para = *lines.para;
-    return lines.y + para.lines[t].top + para.lines[t].height - line_top(para, lines.l0);
+    return lines.y + para.lines[t].top + para.lines[t].height - cell_line_top(para, lines.l0);
 }
 
 // y and h of the items that carry a rectangle and are never cut.
@@ -61,8 +61,8 @@ float cell_lines_bottom(std::span<const PageItem> items) {
     float bottom = std::numeric_limits<float>::lowest();
     for (const PageItem& item : items) {
         const auto* lines = item.get_if<PageItem::Lines>();
-        if (lines == nullptr || lines->turn != Turn::Horizontal || !valid_range(*lines)) continue;
-        const float reach = line_bottom(*lines, lines->l1 - 1);
+        if (lines == nullptr || lines->turn != Turn::Horizontal || !valid_cell_line_range(*lines)) continue;
+        const float reach = cell_line_bottom(*lines, lines->l1 - 1);
         if (!std::isnan(reach)) bottom = std::max(bottom, reach);
     }
     return bottom;
@@ -83,7 +83,7 @@ void cell_item_split_lines(std::span<const PageItem> items, float cell_bottom, f
             continue;
         }
         const bool last_piece = lines->l1 == count && lines->l0 < lines->l1 &&
-                                line_bottom(*lines, lines->l1 - 1) >= cell_bottom - kFit;
+                                cell_line_bottom(*lines, lines->l1 - 1) >= cell_bottom - kFitTolerance;
         std::size_t t = lines->l0;
         bool stopped = false;
         for (; t < lines->l1; ++t) {
@@ -92,11 +92,11 @@ void cell_item_split_lines(std::span<const PageItem> items, float cell_bottom, f
                 stopped = true;
                 break;
             }
-            float bottom = line_bottom(*lines, t);
+            float bottom = cell_line_bottom(*lines, t);
             if (last_piece && record.flag && t + 1 == count && !std::isnan(record.reach)) {
                 bottom = std::isnan(bottom) ? record.reach : std::max(bottom, record.reach);
             }
-            if (bottom > cut + kFit) {
+            if (bottom > cut + kFitTolerance) {
                 stopped = true;
                 break;
             }
@@ -160,8 +160,8 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
             if (s == lines->l0 && lines->l1 >= lines->l0 + 2 && lines->para && lines->para->rp.widow_control &&
                 lines->l1 <= lines->para->lines.size()) {
                 const ParaLayout& para = *lines->para;
-                const bool whole_fits = line_bottom(*lines, lines->l1 - 1) <= lim + kFit;
-                const bool first_fits = lines->y + para.lines[lines->l0].height <= lim + kFit;
+                const bool whole_fits = cell_line_bottom(*lines, lines->l1 - 1) <= lim + kFitTolerance;
+                const bool first_fits = lines->y + para.lines[lines->l0].height <= lim + kFitTolerance;
                 if (!whole_fits && first_fits) return std::nullopt;
             }
             break;
@@ -175,9 +175,9 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
         for (std::size_t i = 0; i < items.size(); ++i) {
             const PageItem& item = items[i];
             if (const auto* lines = item.get_if<PageItem::Lines>()) {
-                if (lines->turn != Turn::Horizontal && valid_range(*lines)) {
+                if (lines->turn != Turn::Horizontal && valid_cell_line_range(*lines)) {
                     const TurnedSpan span = turned_span(*lines);
-                    if (span.top + span.extent <= lim + kFit) {
+                    if (span.top + span.extent <= lim + kFitTolerance) {
                         anything_fits = true;
                     } else {
                         cuts[c] = std::min(cuts[c], span.top);
@@ -189,17 +189,17 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
                 if (s < lines->l1) {
                     float at = lines->y;
                     if (lines->para && s < lines->para->lines.size()) {
-                        at = lines->y + lines->para->lines[s].top - line_top(*lines->para, lines->l0);
+                        at = lines->y + lines->para->lines[s].top - cell_line_top(*lines->para, lines->l0);
                     }
                     cuts[c] = std::min(cuts[c], at);
                 }
             } else if (const auto* box = item.get_if<PageItem::Cell>()) {
                 if (own_depth && box->table.size() == *own_depth) continue;
-                if (box->rect.y < A && box->rect.y + box->rect.h > A + kFit) cuts[c] = std::min(cuts[c], A);
+                if (box->rect.y < A && box->rect.y + box->rect.h > A + kFitTolerance) cuts[c] = std::min(cuts[c], A);
             } else if (item.is<PageItem::Object>()) {
                 continue;
             } else if (const std::optional<Rect> rect = solid_rect(item)) {
-                if (rect->y + rect->h <= lim + kFit) {
+                if (rect->y + rect->h <= lim + kFitTolerance) {
                     anything_fits = true;
                 } else {
                     cuts[c] = std::min(cuts[c], rect->y);
@@ -245,9 +245,9 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
         for (std::size_t i = 0; i < items.size(); ++i) {
             const PageItem& item = items[i];
             if (const auto* lines = item.get_if<PageItem::Lines>()) {
-                if (lines->turn != Turn::Horizontal && valid_range(*lines)) {
+                if (lines->turn != Turn::Horizontal && valid_cell_line_range(*lines)) {
                     const TurnedSpan span = turned_span(*lines);
-                    if (span.top + span.extent <= lim + kFit) {
+                    if (span.top + span.extent <= lim + kFitTolerance) {
                         first.push_back(item);
                     } else {
                         PageItem moved = item;
@@ -267,7 +267,7 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
                     part.l0 = s;
                     part.y = lines->y - q;
                     if (lines->para && s < lines->para->lines.size()) {
-                        part.y = lines->y + lines->para->lines[s].top - line_top(*lines->para, lines->l0) - q;
+                        part.y = lines->y + lines->para->lines[s].top - cell_line_top(*lines->para, lines->l0) - q;
                     }
                     rest.push_back(std::move(part));
                 }
@@ -286,19 +286,19 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
                     first.push_back(with_rect(Rect{rect.x, rect.y, rect.w, std::max(std::min(A, bottom) - rect.y, 0.0f)}));
                 }
                 if (bottom > A) {
-                    const float t = bottom >= H - kFit ? P : q;
+                    const float t = bottom >= H - kFitTolerance ? P : q;
                     const float y = std::max(rect.y - t, 0.0f);
                     rest.push_back(with_rect(Rect{rect.x, y, rect.w, std::max(bottom - t - y, 0.0f)}));
                 }
             } else if (const auto* rule = item.get_if<PageItem::Rule>()) {
-                if (std::fabs(rule->y0 - rule->y1) < kFit) {
+                if (std::fabs(rule->y0 - rule->y1) < kFitTolerance) {
                     PageItem::Rule a = *rule;
                     PageItem::Rule b = *rule;
-                    if (rule->y0 <= kFit) {
+                    if (rule->y0 <= kFitTolerance) {
                         b.y0 = b.y1 = 0.0f;
                         first.push_back(a);
                         rest.push_back(b);
-                    } else if (rule->y0 >= H - kFit) {
+                    } else if (rule->y0 >= H - kFitTolerance) {
                         a.y0 = a.y1 = A;
                         b.y0 -= P;
                         b.y1 -= P;
@@ -321,7 +321,7 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
                         first.push_back(a);
                     }
                     if (A < bottom) {
-                        const float t = bottom >= H - kFit ? P : q;
+                        const float t = bottom >= H - kFitTolerance ? P : q;
                         PageItem::Rule b = *rule;
                         b.y0 = std::max(top - t, 0.0f);
                         b.y1 = bottom - t;
@@ -329,7 +329,7 @@ std::optional<TableRowSplit> split_table_row(const RowLayout& row, float availab
                     }
                 }
             } else if (const std::optional<Rect> rect = solid_rect(item)) {
-                if (rect->y + rect->h <= lim + kFit) {
+                if (rect->y + rect->h <= lim + kFitTolerance) {
                     first.push_back(item);
                 } else {
                     PageItem moved = item;

@@ -6,7 +6,7 @@
 
 #include "layout/table/table_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::cell_splits_test {
 namespace {
 
 using table_test::lines_item;
@@ -174,4 +174,4 @@ TEST(SplitTableRow, LoneFirstLineKeepsTheRowWhole) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::cell_splits_test

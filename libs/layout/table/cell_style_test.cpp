@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::cell_style_test {
 namespace {
 
 doc::ResolvedTableStyle style_with_regions() {
@@ -48,4 +48,4 @@ TEST(TableStyleCellProps, BitsAboveTwelveIgnored) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::cell_style_test

@@ -1,4 +1,5 @@
 #include "layout/table/column_widths.hpp"
+#include "layout/fit_tolerance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace quiltavel::layout {
 namespace {
 
-constexpr float kFitTolerance = 0.01f;
 constexpr float kMinColumnWidth = 4.0f;
 constexpr float kNonFiniteGridWidth = 72.0f;
 

@@ -7,7 +7,7 @@
 
 #include "layout/table/table_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::column_widths_test {
 namespace {
 
 using table_test::grid_table;
@@ -183,4 +183,4 @@ TEST(CellMargins, TableThenStyleThenCellSides) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::column_widths_test

@@ -1,4 +1,5 @@
 #include "layout/table/table_flow.hpp"
+#include "layout/fit_tolerance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +18,14 @@
 namespace quiltavel::layout {
 namespace {
 
-constexpr float kFit = 0.01f;
 constexpr int kPushDownPasses = 64;
 constexpr int kPlacementAttempts = 1000;
 constexpr std::size_t kHeaderRepetitions = 200000;
 constexpr float kMaxDistance = 1584.0f;
 constexpr float kMaxFloatOffset = 31680.0f;
 constexpr float kMaxBox = 100000.0f;
-constexpr float kMinTextWidth = 18.0f;
 
 float clamp_or_zero(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
-
-float text_width(const doc::SectionProps& s) {
-    return std::max(kMinTextWidth, s.page_w - s.margin_left - s.margin_right - s.gutter);
-}
 
 float column_offset(const FlowCursor& cursor) {
     return cursor.column < cursor.columns.size() ? cursor.columns[cursor.column].first : 0.0f;
@@ -38,10 +33,10 @@ float column_offset(const FlowCursor& cursor) {
 
 float available_width(const FlowCursor& cursor) {
     if (cursor.column < cursor.columns.size()) return cursor.columns[cursor.column].second;
-    return text_width(cursor.section);
+    return body_text_width(cursor.section);
 }
 
-bool at_column_top(const FlowCursor& cursor) { return cursor.y <= cursor.col_top + kFit; }
+bool at_column_top(const FlowCursor& cursor) { return cursor.y <= cursor.col_top + kFitTolerance; }
 
 // Mirror shift of an even page of a mirrored layout, applied later by the
 // page finishing pass; positions anchored to the page subtract it in advance.
@@ -52,11 +47,11 @@ float mirror_shift(const FlowCursor& cursor, bool mirror) {
     return (mirror && even && std::isfinite(diff)) ? diff : 0.0f;
 }
 
-bool overlaps(const Rect& box, float left, float top, float right, float bottom) {
+bool box_overlaps(const Rect& box, float left, float top, float right, float bottom) {
     return box.x < right && box.x + box.w > left && box.y < bottom && box.y + box.h > top;
 }
 
-bool overlaps(const Rect& box, const Rect& r) { return overlaps(box, r.x, r.y, r.x + r.w, r.y + r.h); }
+bool box_overlaps(const Rect& box, const Rect& r) { return box_overlaps(box, r.x, r.y, r.x + r.w, r.y + r.h); }
 
 bool cluster_blocks(ClusterKind kind) {
     return kind == ClusterKind::Text || kind == ClusterKind::Space || kind == ClusterKind::Tab ||
@@ -74,7 +69,7 @@ bool lines_collide(const Rect& box, const PageItem::Lines& lines) {
         const float top = lines.y + (line.top - first_top);
         const float height = (std::isfinite(line.height) && line.height > 0.0f) ? line.height : 0.0f;
         if (l == 0 && para.label) {
-            if (overlaps(box, lines.x + line.left, top, lines.x + line.right, top + height)) return true;
+            if (box_overlaps(box, lines.x + line.left, top, lines.x + line.right, top + height)) return true;
             continue;
         }
         for (std::uint64_t c = line.c0; c < line.c1 && c < para.clusters.size(); ++c) {
@@ -91,7 +86,7 @@ bool lines_collide(const Rect& box, const PageItem::Lines& lines) {
                 x0 = std::min(line.xs[k], line.xs[k + 1]);
                 x1 = std::max(line.xs[k], line.xs[k + 1]);
             }
-            if (overlaps(box, lines.x + x0, top, lines.x + x1, top + height)) return true;
+            if (box_overlaps(box, lines.x + x0, top, lines.x + x1, top + height)) return true;
         }
     }
     return false;
@@ -105,7 +100,7 @@ bool collides_with_page(const Rect& box, const PageItems& items) {
         } else if (const auto* rule = item.get_if<PageItem::Rule>()) {
             const float left = std::min(rule->x0, rule->x1);
             const float top = std::min(rule->y0, rule->y1);
-            if (overlaps(box, left, top, std::max(rule->x0, rule->x1), std::max(rule->y0, rule->y1))) return true;
+            if (box_overlaps(box, left, top, std::max(rule->x0, rule->x1), std::max(rule->y0, rule->y1))) return true;
         } else {
             std::optional<Rect> rect;
             if (const auto* p = item.get_if<PageItem::Fill>()) rect = p->rect;
@@ -115,7 +110,7 @@ bool collides_with_page(const Rect& box, const PageItems& items) {
             if (const auto* p = item.get_if<PageItem::Clip>()) rect = p->rect;
             if (const auto* p = item.get_if<PageItem::Cell>()) rect = p->rect;
             if (const auto* p = item.get_if<PageItem::Object>()) rect = p->rect;
-            if (rect && overlaps(box, *rect)) return true;
+            if (rect && box_overlaps(box, *rect)) return true;
         }
     }
     return false;
@@ -210,7 +205,7 @@ void TableFlow::push_down() {
         for (const PageObstacle& obstacle : obstacles) {
             const Rect& r = obstacle.rect;
             const float bottom = r.y + r.h;
-            if (r.y <= cursor_.y + kFit && bottom > cursor_.y && r.x < right && r.x + r.w > left) {
+            if (r.y <= cursor_.y + kFitTolerance && bottom > cursor_.y && r.x < right && r.x + r.w > left) {
                 lowest = lowest ? std::max(*lowest, bottom) : bottom;
             }
         }
@@ -254,10 +249,10 @@ bool TableFlow::start_must_move() {
     if (first >= laid_.rows.size()) return false;
     const RowLayout& row = laid_.rows[first];
     const float room = cursor_.col_bottom - cursor_.y - header_height_;
-    if (row.height <= room + kFit) return false;
+    if (row.height <= room + kFitTolerance) return false;
     if (const doc::RowProps* props = row_props(first)) {
         if (props->cant_split) return true;
-        if (props->height_rule == doc::HeightRule::AtLeast && props->height && *props->height > room + kFit) {
+        if (props->height_rule == doc::HeightRule::AtLeast && props->height && *props->height > room + kFitTolerance) {
             return true;
         }
     }
@@ -273,10 +268,10 @@ bool TableFlow::group_must_move(std::size_t row) {
     const float group = groups_[row].second;
     const float fresh = cursor_.col_bottom - body_top_ - header_height_;
     const float left = cursor_.col_bottom - cursor_.y - group;
-    if (!(group <= fresh + kFit && left + kFit < laid_.rows[e].height)) return false;
+    if (!(group <= fresh + kFitTolerance && left + kFitTolerance < laid_.rows[e].height)) return false;
     if (is_header(e) || props->cant_split || is_exact(*props)) return true;
-    if (props->height_rule == doc::HeightRule::AtLeast && props->height && *props->height > left + kFit &&
-        *props->height <= fresh + kFit) {
+    if (props->height_rule == doc::HeightRule::AtLeast && props->height && *props->height > left + kFitTolerance &&
+        *props->height <= fresh + kFitTolerance) {
         return true;
     }
     return !split_table_row(laid_.rows[e], left).has_value();
@@ -295,10 +290,10 @@ void TableFlow::place_row(std::size_t row, bool first_at_top) {
         const float bottom = cursor_.y + piece.height;
         const float limit = cursor_.col_bottom;
         bool must_move = false;
-        if (bottom <= limit + kFit && !cursor_.unpaginated && whole && !at_column_top(cursor_) && !moved) {
+        if (bottom <= limit + kFitTolerance && !cursor_.unpaginated && whole && !at_column_top(cursor_) && !moved) {
             must_move = group_must_move(row);
         }
-        if (bottom <= limit + kFit && !must_move) {
+        if (bottom <= limit + kFitTolerance && !must_move) {
             place_piece(piece, true);
             return;
         }
@@ -309,7 +304,7 @@ void TableFlow::place_row(std::size_t row, bool first_at_top) {
         } else if (moved || at_column_top(cursor_) || at_top_first) {
             split = !(must_move || no_split);
         } else if (props != nullptr && props->height_rule == doc::HeightRule::AtLeast && props->height) {
-            split = !(must_move || no_split || *props->height > room + kFit);
+            split = !(must_move || no_split || *props->height > room + kFitTolerance);
         } else {
             split = !(must_move || no_split);
         }
@@ -342,7 +337,7 @@ bool TableFlow::place_floating() {
     float total = 0.0f;
     for (const RowLayout& row : laid_.rows) total += row.height;
     const float notes = cursor_.note_area_height();
-    if (total > cursor_.page_bottom - notes - cursor_.col_top + kFit) {
+    if (total > cursor_.page_bottom - notes - cursor_.col_top + kFitTolerance) {
         const float left = floating_table_x(cursor_, laid_.width, placement, shift, ctx_.mirrored);
         laid_.x = left - (s.margin_left + s.gutter + column_offset(cursor_));
         return false;
@@ -370,7 +365,7 @@ bool TableFlow::place_floating() {
         switch (placement.v_rel) {
             case doc::FloatRel::Margin:
                 area_top = s.margin_top;
-                area_h = std::max(kMinTextWidth, s.page_h - s.margin_top - s.margin_bottom);
+                area_h = std::max(kMinBodyWidth, s.page_h - s.margin_top - s.margin_bottom);
                 break;
             case doc::FloatRel::Page:
                 area_top = 0.0f;
@@ -395,13 +390,13 @@ bool TableFlow::place_floating() {
             obstacles.insert(obstacles.end(), cursor_.float_rects.begin(), cursor_.float_rects.end());
         }
         box = float_clear_of_obstacles(Rect{x, y, w, h}, placement, shift, origin, obstacles).box;
-        const bool beyond = cursor_.y + h > cursor_.col_bottom + kFit;
+        const bool beyond = cursor_.y + h > cursor_.col_bottom + kFitTolerance;
         bool retry = false;
         if (placement.v_rel != doc::FloatRel::Paragraph) {
             retry = first_attempt && collides_with_page(box, cursor_.page().items) && beyond &&
                     !at_column_top(cursor_);
         } else {
-            retry = first_attempt && box.y + h > cursor_.col_bottom + kFit && !at_column_top(cursor_);
+            retry = first_attempt && box.y + h > cursor_.col_bottom + kFitTolerance && !at_column_top(cursor_);
         }
         if (!retry) break;
         advance();
@@ -469,7 +464,7 @@ float floating_table_x(const FlowCursor& cursor, float width, const doc::TableFl
     if (align == doc::FloatAlign::Inside) align = odd ? doc::FloatAlign::Start : doc::FloatAlign::End;
     if (align == doc::FloatAlign::Outside) align = odd ? doc::FloatAlign::End : doc::FloatAlign::Start;
     float a = lead;
-    float area = text_width(s);
+    float area = body_text_width(s);
     switch (placement.h_rel) {
         case doc::FloatRel::Margin: break;
         case doc::FloatRel::Page:

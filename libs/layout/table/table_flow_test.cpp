@@ -5,7 +5,7 @@
 #include "layout/table/row_footnotes.hpp"
 #include "layout/table/table_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::table_flow_test {
 namespace {
 
 FlowCursor letter_cursor(std::uint32_t page, float left = 72.0f, float right = 72.0f) {
@@ -74,9 +74,9 @@ TEST(RowFootnotes, ReferencesOfPlacedLinesOnceEach) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::table_flow_test
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::table_flow_test {
 namespace {
 
 // A real layout run in two columns: rows that do not fit in the first column
@@ -122,4 +122,4 @@ TEST(FlowTable, RowsContinueInNextColumnWithHeader) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::table_flow_test

@@ -10,16 +10,13 @@
 #include "doc/resolved_para.hpp"
 #include "layout/page/para_cache.hpp"
 #include "layout/table/cell_style.hpp"
+#include "base/numeric.hpp"
 
 namespace quiltavel::layout {
 namespace {
 
-constexpr float kFit = 0.01f;
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float size_or_zero(float v) { return (std::isfinite(v) && v > 0.0f) ? v : 0.0f; }
-
-Rect cell_rect(float x, float w, float h) { return Rect{finite_or_zero(x), 0.0f, size_or_zero(w), size_or_zero(h)}; }
+Rect cell_rect(float x, float w, float h) { return Rect{base::finite_or_zero(x), 0.0f, base::size_or_zero(w), base::size_or_zero(h)}; }
 
 bool exact_height(const doc::RowProps& props) {
     return props.height_rule == doc::HeightRule::Exact && props.height && *props.height > 0.0f;
@@ -123,7 +120,7 @@ RowMetrics lay_out_row(TableRun& run, std::size_t r, const std::vector<LaidCell>
         const float x0 = P[std::min(n, cell.column)];
         const float x1 = P[std::min(n, cell.column + cell.span)];
         if (bidi) {
-            const float W = finite_or_zero(P.back());
+            const float W = base::finite_or_zero(P.back());
             cell.x = std::max(0.0f, W - x1);
             cell.w = std::max(0.0f, W - x0) - cell.x;
         } else {
@@ -215,7 +212,7 @@ void place_rotated(TableRun& run, LaidCell& cell, std::size_t r, std::size_t ci,
     const float inner = std::max(0.0f, cell.w - cell.left_margin - cell.right_margin);
     const float l2 = std::clamp(nan_max(merged_height - cell.overhead, kMinContentWidth), kMinContentWidth,
                                 kMaxLineLength);
-    if (std::fabs(l2 - cell.line_length) > kFit) {
+    if (std::fabs(l2 - cell.line_length) > kFitTolerance) {
         const std::any now = run.host.save_block_state();
         run.host.restore_block_state(cell.state_before);
         const CellBase* base = run.bases.get(run.style, cell.regions);
@@ -280,7 +277,7 @@ RowLayout assemble_row(TableRun& run, std::size_t r, std::vector<std::vector<Lai
         box.row = r;
         box.cell = ci;
         box.story = run.story;
-        box.clip = metrics[r].exact && cell.extent > merged + kFit;
+        box.clip = metrics[r].exact && cell.extent > merged + kFitTolerance;
         out.items.push_back(std::move(box));
         record.end = out.items.size();
         out.cells.push_back(record);

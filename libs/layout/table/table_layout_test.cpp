@@ -7,7 +7,7 @@
 
 #include "layout/table/table_test_support.hpp"
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::table_layout_test {
 namespace {
 
 using table_test::grid_table;
@@ -307,4 +307,4 @@ TEST(LayoutTable, ContentWidthsFitAutomaticColumns) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::table_layout_test

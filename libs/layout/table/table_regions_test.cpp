@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::layout {
+namespace quiltavel::layout::table_regions_test {
 namespace {
 
 using doc::TableRegion;
@@ -180,4 +180,4 @@ TEST(RegionFormatOfSet, FillAndAlignmentFromLaterRegions) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout
+}  // namespace quiltavel::layout::table_regions_test

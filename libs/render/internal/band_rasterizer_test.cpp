@@ -4,7 +4,7 @@
 
 #include "render/shape_outline.hpp"
 
-namespace quiltavel::render::internal {
+namespace quiltavel::render::internal::band_rasterizer_test {
 namespace {
 
 // Shapes that cross band boundaries come out the same whether drawn in bands or on one canvas.
@@ -25,4 +25,4 @@ TEST(RasterizeInBands, BandsEqualOneCanvas) {
 }
 
 }  // namespace
-}  // namespace quiltavel::render::internal
+}  // namespace quiltavel::render::internal::band_rasterizer_test
