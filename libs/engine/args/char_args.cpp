@@ -11,13 +11,11 @@ namespace args_detail {
 namespace {
 
 constexpr std::array<std::string_view, 43> kCharPropsKeys{
-    "style",  "font",     "symFont",     "size",         "bold",      "italic",          "underline",
-    "underlineColor", "strike", "doubleStrike", "color",   "highlight", "shading",       "border",
-    "vertAlign", "caps",  "smallCaps",   "hidden",       "spacing",   "scale",           "position",
-    "kern",   "ligatures", "outline",    "shadow",       "emboss",    "engrave",         "textEffects",
-    "lang",   "noProof",  "rtl",         "cs",           "fontCs",    "fontEa",          "sizeCs",
-    "boldCs", "italicCs", "langBidi",    "eastAsianLayout", "link",   "ins",             "del",
-    "fmtChange"};
+    "style", "font", "symFont", "size", "bold", "italic", "underline", "underlineColor", "strike", "doubleStrike",
+    "color", "highlight", "shading", "border", "vertAlign", "caps", "smallCaps", "hidden", "spacing", "scale",
+    "position", "kern", "ligatures", "outline", "shadow", "emboss", "engrave", "textEffects", "lang", "noProof",
+    "rtl", "cs", "fontCs", "fontEa", "sizeCs", "boldCs", "italicCs", "langBidi", "eastAsianLayout", "link", "ins",
+    "del", "fmtChange"};
 constexpr RecordShape kCharPropsShape{"CharProps", kCharPropsKeys, 0};
 
 constexpr std::array<std::string_view, 4> kLigaturesKeys{"standard", "contextual", "historical", "discretional"};

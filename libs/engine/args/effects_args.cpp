@@ -16,8 +16,8 @@ constexpr RecordShape kTextEffectsShape{"TextEffects", kTextEffectsKeys, 0};
 constexpr std::array<std::string_view, 3> kTextOutlineKeys{"color", "width", "transparency"};
 constexpr RecordShape kTextOutlineShape{"TextOutline", kTextOutlineKeys, 0};
 
-constexpr std::array<std::string_view, 6> kShadowKeys{"color", "transparency", "blur", "distance", "angle",
-                                                      "rotWithShape"};
+constexpr std::array<std::string_view, 6> kShadowKeys{
+    "color", "transparency", "blur", "distance", "angle", "rotWithShape"};
 constexpr RecordShape kShadowShape{"Shadow", kShadowKeys, 0};
 
 constexpr std::array<std::string_view, 3> kGlowKeys{"color", "size", "transparency"};

@@ -11,15 +11,12 @@ namespace args_detail {
 namespace {
 
 constexpr std::array<std::string_view, 41> kParaPropsKeys{
-    "style",           "align",          "indentLeft",        "indentRight",         "indentFirst",
-    "indentLeftChars", "indentRightChars", "indentFirstChars", "spaceBefore",         "spaceAfter",
-    "spaceBeforeAuto", "spaceAfterAuto", "lineSpacing",       "contextualSpacing",   "mirrorIndents",
-    "keepNext",        "keepLines",      "pageBreakBefore",   "widowControl",        "outlineLevel",
-    "numbering",       "tabs",           "shading",           "borders",             "suppressHyphens",
-    "suppressLineNumbers", "bidi",       "dropCap",           "dropCapMargin",       "dropCapDistance",
-    "dropCapFont",     "frame",          "kinsoku",           "wordWrap",            "overflowPunct",
-    "topLinePunct",    "autoSpaceDE",    "autoSpaceDN",       "numChange",           "fmtChange",
-    "snapToGrid"};
+    "style", "align", "indentLeft", "indentRight", "indentFirst", "indentLeftChars", "indentRightChars",
+    "indentFirstChars", "spaceBefore", "spaceAfter", "spaceBeforeAuto", "spaceAfterAuto", "lineSpacing",
+    "contextualSpacing", "mirrorIndents", "keepNext", "keepLines", "pageBreakBefore", "widowControl",
+    "outlineLevel", "numbering", "tabs", "shading", "borders", "suppressHyphens", "suppressLineNumbers", "bidi",
+    "dropCap", "dropCapMargin", "dropCapDistance", "dropCapFont", "frame", "kinsoku", "wordWrap", "overflowPunct",
+    "topLinePunct", "autoSpaceDE", "autoSpaceDN", "numChange", "fmtChange", "snapToGrid"};
 constexpr RecordShape kParaPropsShape{"ParaProps", kParaPropsKeys, 0};
 
 constexpr std::array<std::string_view, 2> kNumRefKeys{"num", "level"};
@@ -216,11 +213,12 @@ ParamResult<doc::ParaProps> read_para_props(Json& value) {
                     p.fmt_change = nullptr;
                     return ParamResult<void>{};
                 }
-                return read_into(member, p.fmt_change, [](Json& v) -> ParamResult<doc::Boxed<doc::PropChange<doc::ParaProps>>> {
-                    ParamResult<doc::PropChange<doc::ParaProps>> change = read_para_change(v);
-                    if (!change) return std::unexpected(std::move(change.error()));
-                    return doc::Boxed<doc::PropChange<doc::ParaProps>>(std::move(*change));
-                });
+                return read_into(member, p.fmt_change,
+                                 [](Json& v) -> ParamResult<doc::Boxed<doc::PropChange<doc::ParaProps>>> {
+                                     ParamResult<doc::PropChange<doc::ParaProps>> change = read_para_change(v);
+                                     if (!change) return std::unexpected(std::move(change.error()));
+                                     return doc::Boxed<doc::PropChange<doc::ParaProps>>(std::move(*change));
+                                 });
             default: return read_optional_into(member, p.snap_to_grid, boolean);
         }
     });

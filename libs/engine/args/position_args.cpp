@@ -16,8 +16,8 @@ constexpr RecordShape kPosShape{"Pos", kPosKeys, 0b111};
 constexpr std::array<std::string_view, 2> kMathPosKeys{"path", "off"};
 constexpr RecordShape kMathPosShape{"MathPos", kMathPosKeys, 0};
 
-constexpr std::array<std::string_view, 12> kTextFrameKeys{"w",      "h",       "hExact",  "x",    "y",      "xAlign",
-                                                          "yAlign", "hAnchor", "vAnchor", "wrap", "hSpace", "vSpace"};
+constexpr std::array<std::string_view, 12> kTextFrameKeys{
+    "w", "h", "hExact", "x", "y", "xAlign", "yAlign", "hAnchor", "vAnchor", "wrap", "hSpace", "vSpace"};
 constexpr RecordShape kTextFrameShape{"TextFrame", kTextFrameKeys, 0};
 
 ParamResult<doc::Pos> read_pos(Json& value) {
@@ -27,8 +27,9 @@ ParamResult<doc::Pos> read_pos(Json& value) {
             case 0:
                 return read_into(member, pos.story, read_story_ref);
             case 1:
-                return read_into(member, pos.path,
-                                 [](Json& v) { return read_list<std::uint32_t>(v, [](Json& e) { return read_u32(e); }); });
+                return read_into(member, pos.path, [](Json& v) {
+                    return read_list<std::uint32_t>(v, [](Json& e) { return read_u32(e); });
+                });
             default:
                 return read_into(member, pos.off, [](Json& v) { return read_usize(v); });
         }

@@ -12,11 +12,10 @@ namespace args_detail {
 namespace {
 
 constexpr std::array<std::string_view, 29> kSectionPropsKeys{
-    "start",       "pageW",        "pageH",      "landscape",     "marginTop",   "marginBottom",
-    "marginLeft",  "marginRight",  "header",     "footer",        "gutter",      "columns",
-    "headers",     "footers",      "titlePage",  "pageNumStart",  "pageNumFormat", "pageNumSet",
-    "lineNumbers", "valign",       "formProt",   "pageBorders",   "rtl",         "textDirection",
-    "textDirectionSet", "fmtChange", "docGrid",  "footnotePr",    "endnotePr"};
+    "start", "pageW", "pageH", "landscape", "marginTop", "marginBottom", "marginLeft", "marginRight", "header",
+    "footer", "gutter", "columns", "headers", "footers", "titlePage", "pageNumStart", "pageNumFormat", "pageNumSet",
+    "lineNumbers", "valign", "formProt", "pageBorders", "rtl", "textDirection", "textDirectionSet", "fmtChange",
+    "docGrid", "footnotePr", "endnotePr"};
 constexpr RecordShape kSectionPropsShape{"SectionProps", kSectionPropsKeys, 0};
 
 constexpr std::array<std::string_view, 4> kColumnsKeys{"count", "space", "separator", "widths"};

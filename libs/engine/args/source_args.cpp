@@ -11,8 +11,8 @@ namespace args_detail {
 namespace {
 
 constexpr std::array<std::string_view, 18> kSourceKeys{
-    "tag",   "kind",   "author", "title",  "year",    "publisher", "city",  "journal",  "volume",
-    "pages", "url",    "editor", "edition", "issue",  "month",     "day",   "accessed", "doi"};
+    "tag", "kind", "author", "title", "year", "publisher", "city", "journal", "volume", "pages", "url", "editor",
+    "edition", "issue", "month", "day", "accessed", "doi"};
 constexpr RecordShape kSourceShape{"Source", kSourceKeys, 0};
 
 ParamResult<doc::Source> read_source(Json& value) {

@@ -111,7 +111,9 @@ ParamResult<void> read_record_members(Json& value, const RecordShape& shape, Rea
         }
         if (length > count) return std::unexpected(invalid_length(length, kFewerElements));
         for (std::size_t i = present; i < count; ++i) {
-            if ((shape.required & (std::uint64_t{1} << i)) != 0) return std::unexpected(short_array_error(length, shape));
+            if ((shape.required & (std::uint64_t{1} << i)) != 0) {
+                return std::unexpected(short_array_error(length, shape));
+            }
         }
         return {};
     }
