@@ -6,6 +6,7 @@
 // readers in engine/args include this.
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -85,13 +86,17 @@ ParamError short_array_error(std::size_t length, const RecordShape& shape);
 template <class ReadMember>
 ParamResult<void> read_record_members(Json& value, const RecordShape& shape, ReadMember&& read_member) {
     const std::size_t count = shape.keys.size();
+    assert(count <= 64 && "members are tracked in one 64-bit mask");
     if (value.is_object()) {
         std::uint64_t seen = 0;
         for (auto it = value.begin(); it != value.end(); ++it) {
             const std::string& key = it.key();
             std::size_t index = 0;
             while (index < count && shape.keys[index] != key) ++index;
-            if (index == count) continue;
+            if (index == count) {
+                it.value() = nullptr;  // a skipped member's value is not needed: release it now
+                continue;
+            }
             ParamResult<void> read = read_member(index, it.value());
             if (!read) return read;
             seen |= std::uint64_t{1} << index;
