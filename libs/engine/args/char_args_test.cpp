@@ -5,7 +5,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::char_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -200,4 +200,4 @@ TEST(CharPropsArgument, NestedRecords) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::char_args_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::contrast_test {
 namespace {
 
 TEST(ContrastRatio, ExtremesAndSymmetry) {
@@ -32,4 +32,4 @@ TEST(ContrastRatio, BothBranchesOfTheChannelCurve) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::contrast_test

@@ -5,7 +5,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::effects_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -130,4 +130,4 @@ TEST(TextEffectsArgument, EffectRecordsReadAlone) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::effects_args_test

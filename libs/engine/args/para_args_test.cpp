@@ -5,7 +5,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::para_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -220,4 +220,4 @@ TEST(ParaPropsArgument, TrackedChangesNest) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::para_args_test

@@ -7,7 +7,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::position_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -141,4 +141,4 @@ TEST(TextFrameArgument, Failures) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::position_args_test

@@ -15,7 +15,7 @@
 #include "engine/args/internal/read_helpers.hpp"
 #include "engine/args/json_depth.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::read_helpers_test {
 namespace {
 
 using args_test::failure_of;
@@ -228,4 +228,4 @@ TEST(ArgReadHelpers, NestingBound) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::read_helpers_test

@@ -8,7 +8,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::section_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -205,4 +205,4 @@ TEST(SectionPropsArgument, SubRecordsReadAlone) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::section_args_test

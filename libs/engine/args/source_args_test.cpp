@@ -5,7 +5,7 @@
 #include "engine/args/from_json_value.hpp"
 #include "engine/args/internal/args_test_support.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::source_args_test {
 namespace {
 
 using args_test::failure_of;
@@ -61,4 +61,4 @@ TEST(SourceArgument, Failures) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::source_args_test
