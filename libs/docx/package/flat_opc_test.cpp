@@ -1,0 +1,213 @@
+#include "docx/package/flat_opc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiltavel::docx {
+namespace {
+
+constexpr std::string_view kPkgDecl = "xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\"";
+
+std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string package(std::string_view parts, std::string_view root_attrs = {}) {
+  return "<?xml version=\"1.0\"?><pkg:package " + std::string(kPkgDecl) + std::string(root_attrs) + ">" +
+         std::string(parts) + "</pkg:package>";
+}
+
+std::string part_text(const PartMap& parts, std::string_view name) {
+  const auto it = parts.find(name);
+  if (it == parts.end()) return "<absent>";
+  return std::string(bytes_view(*it->second));
+}
+
+TEST(FlatOpcProbe, TellsTheFormsApartByTheFirstElement) {
+  const std::string comments_9999 = [] {
+    std::string out;
+    for (int i = 0; i < 9'999; ++i) out += "<!--c-->";
+    return out;
+  }();
+  struct Case {
+    std::string name;
+    std::string text;
+    XmlFlavour expected;
+  };
+  const std::vector<Case> cases = {
+      {"flat opc", package(""), XmlFlavour::FlatOpc},
+      {"other prefix", "<x:package xmlns:x=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>",
+       XmlFlavour::FlatOpc},
+      {"default namespace", "<package xmlns=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>",
+       XmlFlavour::FlatOpc},
+      {"word 2003", "<?xml version=\"1.0\"?><?mso-application progid=\"Word.Document\"?>"
+                    "<ns0:wordDocument xmlns:ns0=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>",
+       XmlFlavour::WordMl2003},
+      {"package in no namespace", "<package/>", XmlFlavour::Unknown},
+      {"word document in another namespace",
+       "<w:wordDocument xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>",
+       XmlFlavour::Unknown},
+      {"another root", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>",
+       XmlFlavour::Unknown},
+      {"not xml", "PK\x03\x04", XmlFlavour::Unknown},
+      {"empty", "", XmlFlavour::Unknown},
+      {"9,999 comments first", comments_9999 + package(""), XmlFlavour::FlatOpc},
+      {"10,000 comments first", comments_9999 + "<!--c-->" + package(""), XmlFlavour::Unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(probe_xml_flavour(as_bytes(c.text)), c.expected);
+  }
+}
+
+// A UTF-16 file would otherwise look like binary noise to the probe and the reader.
+TEST(FlatOpcProbe, ReadsUtf16WithItsByteOrderMark) {
+  const std::string utf8 = package("<pkg:part pkg:name=\"/a.xml\"><pkg:xmlData><r>\xC3\xA9</r></pkg:xmlData></pkg:part>");
+  std::string le = "\xFF\xFE";
+  std::string be = "\xFE\xFF";
+  for (unsigned char c : utf8) {
+    // The test text is ASCII except for é (U+00E9), written as one unit.
+    if (c == 0xC3) continue;
+    const char unit = c == 0xA9 ? static_cast<char>(0xE9) : static_cast<char>(c);
+    le += unit;
+    le += '\0';
+    be += '\0';
+    be += unit;
+  }
+  for (const std::string& text : {le, be}) {
+    EXPECT_EQ(probe_xml_flavour(as_bytes(text)), XmlFlavour::FlatOpc);
+    auto parts = read_flat_opc_parts(as_bytes(text));
+    ASSERT_TRUE(parts) << parts.error().message();
+    EXPECT_EQ(part_text(*parts, "a.xml"), "<r>\xC3\xA9</r>");
+  }
+}
+
+TEST(FlatOpcReader, PartNamesAndContent) {
+  const std::string text = package(
+      "<pkg:part pkg:name=\"/word/document.xml\" pkg:contentType=\"t/main+xml\"><pkg:xmlData><d/></pkg:xmlData>"
+      "</pkg:part>"
+      "<pkg:part pkg:name=\"//x\"><pkg:binaryData>QUJD</pkg:binaryData></pkg:part>"
+      "<pkg:part pkg:name=\"/\"><pkg:binaryData>QUJD</pkg:binaryData></pkg:part>"
+      "<pkg:part pkg:name=\"/word/document.xml\"><pkg:xmlData><second/></pkg:xmlData></pkg:part>"
+      "<pkg:part pkg:name=\"/spaced\"><pkg:binaryData>\n QU\r\nJD\tRA\n==\n</pkg:binaryData></pkg:part>"
+      "<pkg:part pkg:name=\"/unpadded\"><pkg:binaryData>QUJDRA</pkg:binaryData></pkg:part>"
+      "<pkg:part pkg:name=\"/empty\" pkg:contentType=\"e\"><pkg:xmlData/></pkg:part>"
+      "<pkg:part pkg:name=\"/nothing\" pkg:contentType=\"n\"/>"
+      "<pkg:part pkg:name=\"/nocontent\" pkg:contentType=\"n\"><other/></pkg:part>"
+      "<pkg:part pkg:name=\"/ref\"><pkg:binaryData>QU&#74;D</pkg:binaryData></pkg:part>"
+      "<pkg:part pkg:name=\"/esc&amp;aped\" pkg:contentType=\"a&amp;b\"><pkg:binaryData/></pkg:part>"
+      "<!-- comment --><stray>text</stray>");
+  auto parts = read_flat_opc_parts(as_bytes(text));
+  ASSERT_TRUE(parts) << parts.error().message();
+  // The first part of a name wins; xmlns:pkg is never carried into a part.
+  EXPECT_EQ(part_text(*parts, "word/document.xml"), "<d/>");
+  EXPECT_EQ(part_text(*parts, "x"), "ABC");
+  EXPECT_EQ(part_text(*parts, "spaced"), "ABCD");
+  EXPECT_EQ(part_text(*parts, "unpadded"), "ABCD");
+  EXPECT_EQ(part_text(*parts, "empty"), "");
+  EXPECT_EQ(part_text(*parts, "ref"), "ABC");
+  EXPECT_EQ(part_text(*parts, "esc&aped"), "");
+  EXPECT_FALSE(parts->contains("nothing"));
+  EXPECT_FALSE(parts->contains("nocontent"));
+  EXPECT_FALSE(parts->contains(""));
+  // Generated content types: one Override per part that had a type, in document order.
+  EXPECT_EQ(part_text(*parts, "[Content_Types].xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Override PartName=\"/word/document.xml\" ContentType=\"t/main+xml\"/>"
+            "<Override PartName=\"/empty\" ContentType=\"e\"/>"
+            "<Override PartName=\"/esc&amp;aped\" ContentType=\"a&amp;b\"/>"
+            "</Types>");
+}
+
+// The part's own markup is kept byte for byte; only the declarations it
+// inherited from the package elements are added to its root.
+TEST(FlatOpcReader, InlineXmlKeepsItsBytesAndGainsOuterDeclarations) {
+  const std::string w = "xmlns:w=\"urn:w\"";
+  struct Case {
+    std::string name;
+    std::string part;
+    std::string root_attrs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"inherits w", "<pkg:xmlData><w:document><w:body>a &amp; b</w:body></w:document></pkg:xmlData>",
+       " " + w, "<w:document xmlns:w=\"urn:w\"><w:body>a &amp; b</w:body></w:document>"},
+      {"declares it already", "<pkg:xmlData><w:document xmlns:w=\"urn:own\"/></pkg:xmlData>", " " + w,
+       "<w:document xmlns:w=\"urn:own\"/>"},
+      {"innermost first", "<pkg:xmlData xmlns:w=\"urn:inner\"><w:document/></pkg:xmlData>", " " + w,
+       "<w:document xmlns:w=\"urn:inner\"/>"},
+      {"no outer declarations but pkg", "<pkg:xmlData><r a='1'>x</r></pkg:xmlData>", "", "<r a='1'>x</r>"},
+      {"declaration and comment first",
+       "<pkg:xmlData>\n<?xml version=\"1.0\"?>\n<!-- c --> <r>x</r></pkg:xmlData>", "", "<r>x</r>"},
+      {"text only", "<pkg:xmlData> plain </pkg:xmlData>", " " + w, " plain "},
+      {"unclosed comment", "<pkg:xmlData>&lt;!-- open</pkg:xmlData>", "", "&lt;!-- open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parts = read_flat_opc_parts(as_bytes(package("<pkg:part pkg:name=\"/p.xml\">" + c.part + "</pkg:part>",
+                                                      c.root_attrs)));
+    ASSERT_TRUE(parts) << parts.error().message();
+    EXPECT_EQ(part_text(*parts, "p.xml"), c.expected);
+  }
+}
+
+TEST(FlatOpcReader, RefusesWhatIsNotASafePackage) {
+  const std::string deep = [] {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 258; ++i) {
+      open += "<e>";
+      close += "</e>";
+    }
+    return "<pkg:part pkg:name=\"/d.xml\"><pkg:xmlData>" + open + close + "</pkg:xmlData></pkg:part>";
+  }();
+  const std::string deep_ok = [] {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 257; ++i) {
+      open += "<e>";
+      close += "</e>";
+    }
+    return "<pkg:part pkg:name=\"/d.xml\"><pkg:xmlData>" + open + close + "</pkg:xmlData></pkg:part>";
+  }();
+  std::string many_parts;
+  for (int i = 0; i < 10'001; ++i) many_parts += "<x/>";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string error;  // empty: reads
+  };
+  const std::vector<Case> cases = {
+      {"root in no namespace", "<package><part name=\"/a\"/></package>",
+       "not a Word document: the root element isn't a Flat OPC pkg:package"},
+      {"no parts", package("<pkg:part pkg:name=\"/a\"/>"), "not a Word document: the Flat OPC package has no parts"},
+      {"10,001 root children", package(many_parts), "limit exceeded: more than 10000 parts"},
+      {"10,000 root children", package(many_parts.substr(8) + "<pkg:part pkg:name=\"/a\"><pkg:xmlData/></pkg:part>"),
+       ""},
+      {"nesting 261", package(deep), "limit exceeded: XML nesting too deep"},
+      {"nesting 260", package(deep_ok), ""},
+      {"invalid base64", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU*D</pkg:binaryData></pkg:part>"),
+       "malformed XML: part /b has invalid base64 data"},
+      {"nonzero trailing bits", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QUJ</pkg:binaryData></pkg:part>"),
+       "malformed XML: part /b has invalid base64 data"},
+      {"entity in base64", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU&amp;JD</pkg:binaryData></pkg:part>"),
+       "malformed XML: part /b has invalid base64 data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parts = read_flat_opc_parts(as_bytes(c.text));
+    if (c.error.empty()) {
+      EXPECT_TRUE(parts) << parts.error().message();
+    } else {
+      ASSERT_FALSE(parts);
+      EXPECT_EQ(parts.error().message(), c.error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quiltavel::docx
