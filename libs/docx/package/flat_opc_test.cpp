@@ -54,8 +54,9 @@ TEST(FlatOpcProbe, TellsTheFormsApartByTheFirstElement) {
        XmlFlavour::Unknown},
       {"not xml", "PK\x03\x04", XmlFlavour::Unknown},
       {"empty", "", XmlFlavour::Unknown},
-      {"9,999 comments first", comments_9999 + package(""), XmlFlavour::FlatOpc},
-      {"10,000 comments first", comments_9999 + "<!--c-->" + package(""), XmlFlavour::Unknown},
+      {"9,999 comments first", comments_9999 + "<pkg:package " + std::string(kPkgDecl) + "/>", XmlFlavour::FlatOpc},
+      {"10,000 comments first", comments_9999 + "<!--c--><pkg:package " + std::string(kPkgDecl) + "/>",
+       XmlFlavour::Unknown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

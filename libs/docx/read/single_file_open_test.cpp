@@ -151,7 +151,12 @@ std::string wordml_document() {
 void expect_same_model(doc::Document actual, doc::Document expected) {
   ASSERT_FALSE(expected.body.empty());
   EXPECT_EQ(expected.body.size(), actual.body.size());
-  EXPECT_EQ(expected.media.size(), 1u);
+  ASSERT_EQ(expected.media.size(), 1u);
+  // Media are shared buffers, compared by name and bytes.
+  ASSERT_EQ(actual.media.size(), 1u);
+  EXPECT_EQ(actual.media.begin()->first, expected.media.begin()->first);
+  EXPECT_EQ(*actual.media.begin()->second, *expected.media.begin()->second);
+  actual.media = expected.media;
   actual.passthrough.clear();
   expected.passthrough.clear();
   EXPECT_TRUE(actual == expected);

@@ -119,19 +119,25 @@ TEST(WordmlImport, ConvertsTheBodyVocabulary) {
             "</w:tbl><w:sectPr><w:pgSz w:w=\"100\" w:hRule=\"exact\"/></w:sectPr></w:body>");
 }
 
-// Elements nested deeper than the limit are left out with their content.
-TEST(WordmlImport, DepthLimitCountsFromTheBody) {
-  // w:body is at depth 1; the innermost w:r below stands at depth 257.
-  std::string open;
-  std::string close;
-  for (int i = 0; i < 254; ++i) {
-    open += "<w:hlink>";
-    close = "</w:hlink>" + close;
-  }
-  const PartMap parts = import_ok(wordml("<w:body><w:p>" + open + "<w:r><w:t>deep</w:t></w:r>" + close + "</w:p></w:body>"));
+// The deepest document the parser accepts converts whole; one level more is
+// refused with the package limit's text.
+TEST(WordmlImport, NestingLimits) {
+  auto nested = [](int links) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < links; ++i) {
+      open += "<w:hlink>";
+      close += "</w:hlink>";
+    }
+    return wordml("<w:body><w:p>" + open + "<w:r/>" + close + "</w:p></w:body>");
+  };
+  // The root, w:body and w:p, 253 links and an empty w:r at level 257.
+  const PartMap parts = import_ok(nested(253));
   const std::string doc = part_text(parts, "word/document.xml");
-  EXPECT_EQ(doc.find("deep"), std::string::npos);
-  EXPECT_NE(doc.find("<w:r/>"), std::string::npos) << "the run at depth 256 stays, its children do not";
+  EXPECT_NE(doc.find("<w:hyperlink><w:r/></w:hyperlink>"), std::string::npos);
+  auto too_deep = read_wordml2003(as_bytes(nested(254)));
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error().message(), "limit exceeded: XML nesting too deep");
 }
 
 TEST(WordmlImport, StylesDefaultsListsAndProperties) {

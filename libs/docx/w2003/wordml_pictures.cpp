@@ -1,7 +1,9 @@
 // Pictures of a Word 2003 XML document: base64 text in w:binData elements,
 // decoded once into media parts before the tree is converted.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -68,16 +70,23 @@ std::expected<void, DocxError> collect_wordml_pictures(WordmlImport& import, con
     const auto name = child->attr("w:name");
     if (!name) continue;
     if (import.pictures.contains(*name) || import.pictures.size() >= kWordmlMaxPictures) continue;
-    std::string base64;
+    // Measured before anything is copied, so an oversized picture costs no memory.
+    std::size_t length = 0;
     for (const XmlNode& part : child->children) {
       if (const std::string* text = part.text()) {
-        for (char c : *text) {
-          if (!is_ascii_white_space(c)) base64 += c;
-        }
+        length += text->size() - static_cast<std::size_t>(std::count_if(text->begin(), text->end(), is_ascii_white_space));
       }
     }
-    if (base64.size() > kWordmlMaxPictureBase64) {
+    if (length > kWordmlMaxPictureBase64) {
       return std::unexpected(limit_error("picture " + std::string(*name) + " is larger than the size limit"));
+    }
+    std::string base64;
+    base64.reserve(length);
+    for (const XmlNode& part : child->children) {
+      if (const std::string* text = part.text()) {
+        std::copy_if(text->begin(), text->end(), std::back_inserter(base64),
+                     [](char c) { return !is_ascii_white_space(c); });
+      }
     }
     std::optional<Bytes> data = base64_decode_unpadded(base64);
     if (!data) {
