@@ -116,13 +116,13 @@ bool start_tag_has_attribute(std::string_view tag, std::string_view name) {
 // The bytes of an inline part: its document from the root's start tag on,
 // with the namespace declarations of the package elements around it added to
 // that tag, since the part no longer stands inside them.
-std::string prepare_inline_part(std::string_view text, const std::vector<FlatOpcScope>& scopes) {
+PartBytes prepare_inline_part(std::string_view text, const std::vector<FlatOpcScope>& scopes) {
   const std::optional<std::size_t> root = inline_root_start(text);
-  if (!root) return std::string(text);
+  if (!root) return PartBytes(text.begin(), text.end());
   const std::string_view document = text.substr(*root);
   bool any = false;
   for (const FlatOpcScope& scope : scopes) any = any || !scope.empty();
-  if (!any) return std::string(document);
+  if (!any) return PartBytes(document.begin(), document.end());
   const std::size_t name_end = std::min(document.find_first_of("\t\n\r />", 1), document.size());
   const std::string_view tag = document.substr(0, std::min(document.find('>'), document.size()));
   std::string inserted;
@@ -140,11 +140,11 @@ std::string prepare_inline_part(std::string_view text, const std::vector<FlatOpc
       inserted += '"';
     }
   }
-  std::string out;
+  PartBytes out;
   out.reserve(document.size() + inserted.size());
-  out.append(document.substr(0, name_end));
-  out.append(inserted);
-  out.append(document.substr(name_end));
+  out.insert(out.end(), document.begin(), document.begin() + static_cast<std::ptrdiff_t>(name_end));
+  out.insert(out.end(), inserted.begin(), inserted.end());
+  out.insert(out.end(), document.begin() + static_cast<std::ptrdiff_t>(name_end), document.end());
   return out;
 }
 
@@ -250,9 +250,9 @@ std::expected<void, DocxError> FlatOpcReader::close_element(std::string_view end
     if (length > std::min<std::uint64_t>(kMaxPartBytes, room_left())) {
       return std::unexpected(limit_error("part " + pending_->name + " is larger than the size limit"));
     }
-    const std::string prepared = prepare_inline_part(text_.substr(start, length), scopes_);
+    PartBytes prepared = prepare_inline_part(text_.substr(start, length), scopes_);
     pending_->content = PendingContent::Done;
-    auto added = add_part(pending_->name, pending_->content_type, PartBytes(prepared.begin(), prepared.end()));
+    auto added = add_part(pending_->name, pending_->content_type, std::move(prepared));
     if (!added) return added;
   }
   if (depth == 2 && pending_) {
