@@ -196,10 +196,26 @@ TEST(SingleFileOpen, ErrorsOfTheSingleFileForms) {
       "<!DOCTYPE w:wordDocument [<!ENTITY big \"XXXXXXXXXXXXXXXXXXXX\">]>"
       "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
       "<w:t>&big;</w:t></w:r></w:p></w:body></w:wordDocument>"));
-  if (entity) {
-    ASSERT_FALSE(entity->body.empty());
-    EXPECT_EQ(entity->body[0]->para()->text.find("XXXX"), std::string::npos);
+  ASSERT_TRUE(entity) << entity.error().message();
+  ASSERT_FALSE(entity->body.empty());
+  EXPECT_EQ(entity->body[0]->para()->text.find("XXXX"), std::string::npos);
+}
+
+// A Word 2003 document saved as UTF-16 is recognised and read like UTF-8.
+TEST(SingleFileOpen, WordMl2003InUtf16) {
+  const std::u16string text =
+      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+      u"<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
+      u"<w:t>caf\u00E9 \U0001F600</w:t></w:r></w:p></w:body></w:wordDocument>";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
   }
+  auto document = open_package_any(as_bytes(bytes));
+  ASSERT_TRUE(document) << document.error().message();
+  ASSERT_FALSE(document->body.empty());
+  EXPECT_EQ(document->body[0]->para()->text, "caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
 }  // namespace
