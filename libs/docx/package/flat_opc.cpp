@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "docx/crypto/agile_crypto.hpp"
+#include "docx/package/content_types.hpp"
 #include "docx/text_util.hpp"
 #include "docx/xml/xml_parser.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
@@ -348,7 +349,71 @@ std::expected<PartMap, DocxError> FlatOpcReader::read() {
   return std::move(parts_);
 }
 
+// The text to write inline for an XML part, or none when the part must go
+// in base64: not an XML content type, not UTF-8, an unclosed declaration, no
+// root element or a document type declaration anywhere.
+std::optional<std::string_view> inline_xml_text(std::string_view content_type, const PartBytes& bytes) {
+  const std::string type = ascii_lower(content_type);
+  if (!type.ends_with("+xml") && !type.ends_with("/xml")) return std::nullopt;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (utf8_fault(text)) return std::nullopt;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  auto skip_space = [](std::string_view rest) {
+    while (!rest.empty() && is_base64_space(rest.front())) rest.remove_prefix(1);
+    return rest;
+  };
+  text = skip_space(text);
+  if (text.starts_with("<?xml")) {
+    const std::size_t end = text.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    text = skip_space(text.substr(end + 2));
+  }
+  if (text.empty() || text.front() != '<' || text.find("<!DOCTYPE") != std::string_view::npos) return std::nullopt;
+  return text;
+}
+
+void append_base64_lines(std::string& out, const PartBytes& bytes) {
+  const std::string encoded = base64_encode(bytes);
+  for (std::size_t at = 0; at < encoded.size(); at += 76) {
+    if (at > 0) out += '\n';
+    out.append(encoded, at, 76);
+  }
+}
+
 }  // namespace
+
+std::string flat_opc_bytes(const WrittenParts& parts) {
+  PartMap types_part;
+  for (const WrittenPart& part : parts) {
+    if (part.name == kContentTypesPart) types_part.emplace(part.name, make_shared_bytes(part.bytes));
+  }
+  const ContentTypes types = read_content_types(types_part);
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application progid=\"Word.Document\"?>\n"
+      "<pkg:package xmlns:pkg=\"";
+  out += kFlatOpcNamespace;
+  out += "\">";
+  for (const WrittenPart& part : parts) {
+    if (part.name == kContentTypesPart) continue;
+    const std::string content_type(types.content_type_of(part.name).value_or("application/octet-stream"));
+    out += "<pkg:part pkg:name=\"";
+    out += escape_xml("/" + part.name);
+    out += "\" pkg:contentType=\"";
+    out += escape_xml(content_type);
+    out += '"';
+    if (const std::optional<std::string_view> text = inline_xml_text(content_type, part.bytes)) {
+      out += "><pkg:xmlData>";
+      out += *text;
+      out += "</pkg:xmlData></pkg:part>";
+    } else {
+      out += " pkg:compression=\"store\"><pkg:binaryData>";
+      append_base64_lines(out, part.bytes);
+      out += "</pkg:binaryData></pkg:part>";
+    }
+  }
+  out += "</pkg:package>";
+  return out;
+}
 
 std::string_view single_file_xml_text(std::span<const std::uint8_t> bytes, std::string& storage) {
   const std::string_view text = text_of(bytes);

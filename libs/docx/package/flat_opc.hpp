@@ -11,6 +11,7 @@
 
 #include "docx/docx_error.hpp"
 #include "docx/package/part_map.hpp"
+#include "docx/package/zip_writer.hpp"
 
 namespace quiltavel::docx {
 
@@ -26,6 +27,12 @@ XmlFlavour probe_xml_flavour(std::span<const std::uint8_t> bytes);
 // the parts' content types when the document carries none. Fails with Limit,
 // NotWord or Xml; nothing partial is returned.
 std::expected<PartMap, DocxError> read_flat_opc_parts(std::span<const std::uint8_t> bytes);
+
+// The written parts of a package as one Flat OPC document: XML parts inline
+// (without their declaration), every other part in base64 lines of 76
+// characters; "[Content_Types].xml" gives the parts' content types and is
+// not written itself.
+std::string flat_opc_bytes(const WrittenParts& parts);
 
 // The text of a single-file XML document as UTF-8: UTF-16 with a byte-order
 // mark is converted into `storage`, a UTF-8 byte-order mark is skipped.

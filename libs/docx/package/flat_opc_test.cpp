@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docx/crypto/agile_crypto.hpp"
+
 namespace quiltavel::docx {
 namespace {
 
@@ -208,6 +210,64 @@ TEST(FlatOpcReader, RefusesWhatIsNotASafePackage) {
       EXPECT_EQ(parts.error().message(), c.error);
     }
   }
+}
+
+WrittenPart written(std::string name, std::string_view bytes) {
+  return {std::move(name), PartBytes(bytes.begin(), bytes.end())};
+}
+
+TEST(FlatOpcWriter, InlineOrBase64AndTheWholeDocument) {
+  std::string png = "\x89PNG\r\n\x1A\n";
+  for (int i = 0; i < 100; ++i) png += static_cast<char>(i);
+  const WrittenParts parts = {
+      written("[Content_Types].xml",
+              "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+              "<Override PartName=\"/word/dtd.xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/word/open.xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/word/a&amp;b.xml\" ContentType=\"text/XML\"/></Types>"),
+      written("_rels/.rels", "\xEF\xBB\xBF <?xml version=\"1.0\"?>\n <Relationships/>"),
+      written("word/document.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"urn:w\"/>"),
+      written("word/dtd.xml", "<!DOCTYPE x><x/>"),
+      written("word/open.xml", "<?xml version=\"1.0\"<x/>"),
+      written("word/a&b.xml", "<y/>"),
+      written("word/media/image1.png", png),
+      written("word/other.bin", "ABC"),
+  };
+  const std::string flat = flat_opc_bytes(parts);
+  const std::string encoded_png = base64_encode(PartBytes(png.begin(), png.end()));
+  ASSERT_GT(encoded_png.size(), 76u);
+  EXPECT_EQ(flat,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application progid=\"Word.Document\"?>\n"
+            "<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">"
+            "<pkg:part pkg:name=\"/_rels/.rels\" pkg:contentType=\"application/vnd.openxmlformats-package.relationships+xml\">"
+            "<pkg:xmlData><Relationships/></pkg:xmlData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/document.xml\" pkg:contentType=\"application/"
+            "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\">"
+            "<pkg:xmlData><w:document xmlns:w=\"urn:w\"/></pkg:xmlData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/dtd.xml\" pkg:contentType=\"application/xml\" pkg:compression=\"store\">"
+            "<pkg:binaryData>" + base64_encode(PartBytes{'<', '!', 'D', 'O', 'C', 'T', 'Y', 'P', 'E', ' ', 'x', '>', '<', 'x', '/', '>'}) +
+            "</pkg:binaryData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/open.xml\" pkg:contentType=\"application/xml\" pkg:compression=\"store\">"
+            "<pkg:binaryData>PD94bWwgdmVyc2lvbj0iMS4wIjx4Lz4=</pkg:binaryData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/a&amp;b.xml\" pkg:contentType=\"text/XML\"><pkg:xmlData><y/></pkg:xmlData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/media/image1.png\" pkg:contentType=\"image/png\" pkg:compression=\"store\">"
+            "<pkg:binaryData>" + encoded_png.substr(0, 76) + "\n" + encoded_png.substr(76) +
+            "</pkg:binaryData></pkg:part>"
+            "<pkg:part pkg:name=\"/word/other.bin\" pkg:contentType=\"application/octet-stream\" pkg:compression=\"store\">"
+            "<pkg:binaryData>QUJD</pkg:binaryData></pkg:part></pkg:package>");
+
+  // What is written reads back to the same parts (XML parts from their root on).
+  auto back = read_flat_opc_parts(as_bytes(flat));
+  ASSERT_TRUE(back) << back.error().message();
+  EXPECT_EQ(part_text(*back, "word/media/image1.png"), png);
+  EXPECT_EQ(part_text(*back, "word/document.xml"), "<w:document xmlns:w=\"urn:w\"/>");
+  EXPECT_EQ(part_text(*back, "word/a&b.xml"), "<y/>");
+  EXPECT_EQ(part_text(*back, "word/open.xml"), "<?xml version=\"1.0\"<x/>");
 }
 
 }  // namespace
