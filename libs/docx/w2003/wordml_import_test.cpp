@@ -327,5 +327,32 @@ TEST(WordmlImport, PictureLimitsEndTheImport) {
   EXPECT_EQ(too_long.error().message(), "limit exceeded: picture big is larger than the size limit");
 }
 
+std::size_t count_of(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Past 50,000 stories a note, a header and a comment leave nothing behind,
+// while range markers and the section's other properties stay.
+TEST(WordmlImport, StoryLimit) {
+  std::string runs;
+  for (int i = 0; i < 50'000; ++i) runs += "<w:r><w:footnote><w:p/></w:footnote></w:r>";
+  const PartMap parts = import_ok(wordml(
+      "<w:body><w:p>" + runs + "<w:r><w:endnote><w:p/></w:endnote></w:r>"
+      "<aml:annotation aml:id=\"1\" w:type=\"Word.Comment.Start\"/>"
+      "<w:r><aml:annotation aml:id=\"1\" w:type=\"Word.Comment\"/></w:r></w:p>"
+      "<w:sectPr><w:hdr><w:p/></w:hdr><w:pgSz w:w=\"1\"/></w:sectPr></w:body>"));
+  const std::string doc = part_text(parts, "word/document.xml");
+  EXPECT_EQ(count_of(doc, "<w:footnoteReference"), 50'000u);
+  EXPECT_EQ(count_of(doc, "<w:endnoteReference"), 0u);
+  EXPECT_EQ(count_of(doc, "<w:commentReference"), 0u);
+  EXPECT_EQ(count_of(doc, "<w:commentRangeStart w:id=\"1\"/>"), 1u);
+  EXPECT_NE(doc.find("<w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr>"), std::string::npos);
+  EXPECT_FALSE(parts.contains("word/endnotes.xml"));
+  EXPECT_FALSE(parts.contains("word/comments.xml"));
+  EXPECT_FALSE(parts.contains("word/header1.xml"));
+}
+
 }  // namespace
 }  // namespace quiltavel::docx
