@@ -42,7 +42,7 @@ std::string unescaped_attribute(std::string_view raw) {
   return std::string(raw);
 }
 
-FlatOpcScope declarations_of(const XmlEvent& event) {
+FlatOpcScope flat_opc_declarations_of(const XmlEvent& event) {
   FlatOpcScope scope;
   for (const XmlRawAttr& attr : event.attrs) {
     if (scope.size() >= kFlatOpcMaxScopeDeclarations) break;
@@ -68,7 +68,7 @@ std::string_view element_namespace(std::string_view qualified, const std::vector
 }
 
 // The first attribute whose local name is `local`, unescaped.
-std::optional<std::string> attribute_by_local_name(const XmlEvent& event, std::string_view local) {
+std::optional<std::string> flat_opc_attribute(const XmlEvent& event, std::string_view local) {
   for (const XmlRawAttr& attr : event.attrs) {
     if (attr.malformed || is_namespace_declaration(attr.name)) continue;
     if (xml_local_name(attr.name) == local) return unescaped_attribute(attr.value);
@@ -76,18 +76,18 @@ std::optional<std::string> attribute_by_local_name(const XmlEvent& event, std::s
   return std::nullopt;
 }
 
-std::string_view text_of(std::span<const std::uint8_t> bytes) {
+std::string_view flat_opc_input_text(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool is_base64_space(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_flat_opc_space(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // Skips white space, comments and processing instructions before the root of
 // an inline part; none when one is not closed or no element follows.
 std::optional<std::size_t> inline_root_start(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (is_base64_space(text[pos])) {
+    if (is_flat_opc_space(text[pos])) {
       ++pos;
     } else if (text.substr(pos).starts_with("<!--")) {
       const std::size_t end = text.find("-->", pos + 4);
@@ -149,7 +149,7 @@ PartBytes prepare_inline_part(std::string_view text, const std::vector<FlatOpcSc
   return out;
 }
 
-std::string content_types_for(const std::vector<std::pair<std::string, std::string>>& recorded) {
+std::string flat_opc_content_types(const std::vector<std::pair<std::string, std::string>>& recorded) {
   XmlWriter writer;
   writer.raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
   const std::pair<std::string_view, std::string_view> types_attrs[] = {{"xmlns", kContentTypesNamespace}};
@@ -164,12 +164,12 @@ std::string content_types_for(const std::vector<std::pair<std::string, std::stri
   return writer.take();
 }
 
-enum class PendingContent { None, Inline, Base64, Done };
+enum class FlatOpcContent { None, Inline, Base64, Done };
 
-struct PendingPart {
+struct FlatOpcPendingPart {
   std::string name;  // as written
   std::string content_type;
-  PendingContent content = PendingContent::None;
+  FlatOpcContent content = FlatOpcContent::None;
   std::size_t inline_start = 0;
   std::string base64;
 };
@@ -192,7 +192,7 @@ class FlatOpcReader {
   PartMap parts_;
   std::vector<std::pair<std::string, std::string>> recorded_types_;
   std::uint64_t total_ = 0;
-  std::optional<PendingPart> pending_;
+  std::optional<FlatOpcPendingPart> pending_;
   std::size_t depth_ = 0;
   std::size_t part_count_ = 0;
   std::size_t element_count_ = 0;
@@ -212,7 +212,7 @@ std::expected<void, DocxError> FlatOpcReader::open_element(const XmlEvent& event
     return std::unexpected(limit_error("too many XML elements"));
   }
   depth_ = depth;
-  if (depth <= 3) scopes_.push_back(declarations_of(event));
+  if (depth <= 3) scopes_.push_back(flat_opc_declarations_of(event));
   if (depth <= 3) {
     const std::string_view ns = element_namespace(event.text, scopes_);
     const std::string_view local = xml_local_name(event.text);
@@ -221,16 +221,16 @@ std::expected<void, DocxError> FlatOpcReader::open_element(const XmlEvent& event
       return std::unexpected(not_word_error("the root element isn't a Flat OPC pkg:package"));
     }
     if (depth == 2 && package_ns && local == "part") {
-      PendingPart part;
-      part.name = attribute_by_local_name(event, "name").value_or("");
-      part.content_type = attribute_by_local_name(event, "contentType").value_or("");
+      FlatOpcPendingPart part;
+      part.name = flat_opc_attribute(event, "name").value_or("");
+      part.content_type = flat_opc_attribute(event, "contentType").value_or("");
       pending_ = std::move(part);
     }
-    if (depth == 3 && package_ns && pending_ && pending_->content == PendingContent::None) {
+    if (depth == 3 && package_ns && pending_ && pending_->content == FlatOpcContent::None) {
       if (local == "binaryData" || (local == "xmlData" && empty)) {
-        pending_->content = PendingContent::Base64;
+        pending_->content = FlatOpcContent::Base64;
       } else if (local == "xmlData") {
-        pending_->content = PendingContent::Inline;
+        pending_->content = FlatOpcContent::Inline;
         pending_->inline_start = tokenizer_.position();
       }
     }
@@ -242,7 +242,7 @@ std::expected<void, DocxError> FlatOpcReader::open_element(const XmlEvent& event
 std::expected<void, DocxError> FlatOpcReader::close_element(std::string_view end_name) {
   const std::size_t depth = depth_;
   if (depth == 0) return {};
-  if (depth == 3 && pending_ && pending_->content == PendingContent::Inline) {
+  if (depth == 3 && pending_ && pending_->content == FlatOpcContent::Inline) {
     // The end tag's name is a view into the input, just after "</".
     std::size_t end = static_cast<std::size_t>(end_name.data() - text_.data());
     end = text_.rfind('<', end);
@@ -252,12 +252,12 @@ std::expected<void, DocxError> FlatOpcReader::close_element(std::string_view end
       return std::unexpected(limit_error("part " + pending_->name + " is larger than the size limit"));
     }
     PartBytes prepared = prepare_inline_part(text_.substr(start, length), scopes_);
-    pending_->content = PendingContent::Done;
+    pending_->content = FlatOpcContent::Done;
     auto added = add_part(pending_->name, pending_->content_type, std::move(prepared));
     if (!added) return added;
   }
   if (depth == 2 && pending_) {
-    if (pending_->content == PendingContent::Base64) {
+    if (pending_->content == FlatOpcContent::Base64) {
       auto decoded = base64_decode_unpadded(pending_->base64);
       if (!decoded) return std::unexpected(xml_error("part " + pending_->name + " has invalid base64 data"));
       auto added = add_part(pending_->name, pending_->content_type, std::move(*decoded));
@@ -273,14 +273,14 @@ std::expected<void, DocxError> FlatOpcReader::close_element(std::string_view end
 
 std::expected<void, DocxError> FlatOpcReader::base64_text(std::string_view text) {
   std::size_t kept = 0;
-  for (char c : text) kept += is_base64_space(c) ? 0 : 1;
+  for (char c : text) kept += is_flat_opc_space(c) ? 0 : 1;
   const std::uint64_t cap = std::min<std::uint64_t>(room_left(), kMaxPartBytes);
   const std::uint64_t allowed = cap / 3 * 4 + 4;
   if (pending_->base64.size() + kept > allowed) {
     return std::unexpected(limit_error("a binary part is larger than the size limit"));
   }
   for (char c : text) {
-    if (!is_base64_space(c)) pending_->base64.push_back(c);
+    if (!is_flat_opc_space(c)) pending_->base64.push_back(c);
   }
   return {};
 }
@@ -308,7 +308,7 @@ std::expected<PartMap, DocxError> FlatOpcReader::read() {
     auto event = tokenizer_.next();
     if (!event) return std::unexpected(xml_error(event.error()));
     const XmlEvent& e = **event;
-    const bool collecting = depth_ == 3 && pending_ && pending_->content == PendingContent::Base64;
+    const bool collecting = depth_ == 3 && pending_ && pending_->content == FlatOpcContent::Base64;
     switch (e.kind) {
       case XmlEventKind::Start:
       case XmlEventKind::Empty:
@@ -344,7 +344,7 @@ std::expected<PartMap, DocxError> FlatOpcReader::read() {
   }
   if (parts_.empty()) return std::unexpected(not_word_error("the Flat OPC package has no parts"));
   if (!parts_.contains(kContentTypesPart)) {
-    parts_.emplace(std::string(kContentTypesPart), make_shared_bytes(std::string_view(content_types_for(recorded_types_))));
+    parts_.emplace(std::string(kContentTypesPart), make_shared_bytes(std::string_view(flat_opc_content_types(recorded_types_))));
   }
   return std::move(parts_);
 }
@@ -359,7 +359,7 @@ std::optional<std::string_view> inline_xml_text(std::string_view content_type, c
   if (utf8_fault(text)) return std::nullopt;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto skip_space = [](std::string_view rest) {
-    while (!rest.empty() && is_base64_space(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && is_flat_opc_space(rest.front())) rest.remove_prefix(1);
     return rest;
   };
   text = skip_space(text);
@@ -416,7 +416,7 @@ std::string flat_opc_bytes(const WrittenParts& parts) {
 }
 
 std::string_view single_file_xml_text(std::span<const std::uint8_t> bytes, std::string& storage) {
-  const std::string_view text = text_of(bytes);
+  const std::string_view text = flat_opc_input_text(bytes);
   if (text.size() >= 2 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
     storage = decode_utf16(text.substr(2), text[0] == '\xFF');
     return storage;
@@ -434,7 +434,7 @@ XmlFlavour probe_xml_flavour(std::span<const std::uint8_t> bytes) {
     const XmlEvent& e = **event;
     if (e.kind == XmlEventKind::Eof) return XmlFlavour::Unknown;
     if (e.kind != XmlEventKind::Start && e.kind != XmlEventKind::Empty) continue;
-    const std::vector<FlatOpcScope> scopes{declarations_of(e)};
+    const std::vector<FlatOpcScope> scopes{flat_opc_declarations_of(e)};
     const std::string_view ns = element_namespace(e.text, scopes);
     const std::string_view local = xml_local_name(e.text);
     if (local == "package" && ns == kFlatOpcNamespace) return XmlFlavour::FlatOpc;

@@ -13,16 +13,16 @@ namespace {
 
 constexpr std::string_view kPkgDecl = "xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\"";
 
-std::span<const std::uint8_t> as_bytes(std::string_view text) {
+std::span<const std::uint8_t> flat_bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string package(std::string_view parts, std::string_view root_attrs = {}) {
+std::string flat_package(std::string_view parts, std::string_view root_attrs = {}) {
   return "<?xml version=\"1.0\"?><pkg:package " + std::string(kPkgDecl) + std::string(root_attrs) + ">" +
          std::string(parts) + "</pkg:package>";
 }
 
-std::string part_text(const PartMap& parts, std::string_view name) {
+std::string flat_part_text(const PartMap& parts, std::string_view name) {
   const auto it = parts.find(name);
   if (it == parts.end()) return "<absent>";
   return std::string(bytes_view(*it->second));
@@ -40,7 +40,7 @@ TEST(FlatOpcProbe, TellsTheFormsApartByTheFirstElement) {
     XmlFlavour expected;
   };
   const std::vector<Case> cases = {
-      {"flat opc", package(""), XmlFlavour::FlatOpc},
+      {"flat opc", flat_package(""), XmlFlavour::FlatOpc},
       {"other prefix", "<x:package xmlns:x=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>",
        XmlFlavour::FlatOpc},
       {"default namespace", "<package xmlns=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>",
@@ -62,13 +62,13 @@ TEST(FlatOpcProbe, TellsTheFormsApartByTheFirstElement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(probe_xml_flavour(as_bytes(c.text)), c.expected);
+    EXPECT_EQ(probe_xml_flavour(flat_bytes(c.text)), c.expected);
   }
 }
 
 // A UTF-16 file would otherwise look like binary noise to the probe and the reader.
 TEST(FlatOpcProbe, ReadsUtf16WithItsByteOrderMark) {
-  const std::string utf8 = package("<pkg:part pkg:name=\"/a.xml\"><pkg:xmlData><r>\xC3\xA9</r></pkg:xmlData></pkg:part>");
+  const std::string utf8 = flat_package("<pkg:part pkg:name=\"/a.xml\"><pkg:xmlData><r>\xC3\xA9</r></pkg:xmlData></pkg:part>");
   std::string le = "\xFF\xFE";
   std::string be = "\xFE\xFF";
   for (unsigned char c : utf8) {
@@ -81,15 +81,15 @@ TEST(FlatOpcProbe, ReadsUtf16WithItsByteOrderMark) {
     be += unit;
   }
   for (const std::string& text : {le, be}) {
-    EXPECT_EQ(probe_xml_flavour(as_bytes(text)), XmlFlavour::FlatOpc);
-    auto parts = read_flat_opc_parts(as_bytes(text));
+    EXPECT_EQ(probe_xml_flavour(flat_bytes(text)), XmlFlavour::FlatOpc);
+    auto parts = read_flat_opc_parts(flat_bytes(text));
     ASSERT_TRUE(parts) << parts.error().message();
-    EXPECT_EQ(part_text(*parts, "a.xml"), "<r>\xC3\xA9</r>");
+    EXPECT_EQ(flat_part_text(*parts, "a.xml"), "<r>\xC3\xA9</r>");
   }
 }
 
 TEST(FlatOpcReader, PartNamesAndContent) {
-  const std::string text = package(
+  const std::string text = flat_package(
       "<pkg:part pkg:name=\"/word/document.xml\" pkg:contentType=\"t/main+xml\"><pkg:xmlData><d/></pkg:xmlData>"
       "</pkg:part>"
       "<pkg:part pkg:name=\"//x\"><pkg:binaryData>QUJD</pkg:binaryData></pkg:part>"
@@ -103,21 +103,21 @@ TEST(FlatOpcReader, PartNamesAndContent) {
       "<pkg:part pkg:name=\"/ref\"><pkg:binaryData>QU&#74;D</pkg:binaryData></pkg:part>"
       "<pkg:part pkg:name=\"/esc&amp;aped\" pkg:contentType=\"a&amp;b\"><pkg:binaryData/></pkg:part>"
       "<!-- comment --><stray>text</stray>");
-  auto parts = read_flat_opc_parts(as_bytes(text));
+  auto parts = read_flat_opc_parts(flat_bytes(text));
   ASSERT_TRUE(parts) << parts.error().message();
   // The first part of a name wins; xmlns:pkg is never carried into a part.
-  EXPECT_EQ(part_text(*parts, "word/document.xml"), "<d/>");
-  EXPECT_EQ(part_text(*parts, "x"), "ABC");
-  EXPECT_EQ(part_text(*parts, "spaced"), "ABCD");
-  EXPECT_EQ(part_text(*parts, "unpadded"), "ABCD");
-  EXPECT_EQ(part_text(*parts, "empty"), "");
-  EXPECT_EQ(part_text(*parts, "ref"), "ABC");
-  EXPECT_EQ(part_text(*parts, "esc&aped"), "");
+  EXPECT_EQ(flat_part_text(*parts, "word/document.xml"), "<d/>");
+  EXPECT_EQ(flat_part_text(*parts, "x"), "ABC");
+  EXPECT_EQ(flat_part_text(*parts, "spaced"), "ABCD");
+  EXPECT_EQ(flat_part_text(*parts, "unpadded"), "ABCD");
+  EXPECT_EQ(flat_part_text(*parts, "empty"), "");
+  EXPECT_EQ(flat_part_text(*parts, "ref"), "ABC");
+  EXPECT_EQ(flat_part_text(*parts, "esc&aped"), "");
   EXPECT_FALSE(parts->contains("nothing"));
   EXPECT_FALSE(parts->contains("nocontent"));
   EXPECT_FALSE(parts->contains(""));
   // Generated content types: one Override per part that had a type, in document order.
-  EXPECT_EQ(part_text(*parts, "[Content_Types].xml"),
+  EXPECT_EQ(flat_part_text(*parts, "[Content_Types].xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
             "<Override PartName=\"/word/document.xml\" ContentType=\"t/main+xml\"/>"
@@ -151,10 +151,10 @@ TEST(FlatOpcReader, InlineXmlKeepsItsBytesAndGainsOuterDeclarations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto parts = read_flat_opc_parts(as_bytes(package("<pkg:part pkg:name=\"/p.xml\">" + c.part + "</pkg:part>",
+    auto parts = read_flat_opc_parts(flat_bytes(flat_package("<pkg:part pkg:name=\"/p.xml\">" + c.part + "</pkg:part>",
                                                       c.root_attrs)));
     ASSERT_TRUE(parts) << parts.error().message();
-    EXPECT_EQ(part_text(*parts, "p.xml"), c.expected);
+    EXPECT_EQ(flat_part_text(*parts, "p.xml"), c.expected);
   }
 }
 
@@ -187,22 +187,22 @@ TEST(FlatOpcReader, RefusesWhatIsNotASafePackage) {
   const std::vector<Case> cases = {
       {"root in no namespace", "<package><part name=\"/a\"/></package>",
        "not a Word document: the root element isn't a Flat OPC pkg:package"},
-      {"no parts", package("<pkg:part pkg:name=\"/a\"/>"), "not a Word document: the Flat OPC package has no parts"},
-      {"10,001 root children", package(many_parts), "limit exceeded: more than 10000 parts"},
-      {"10,000 root children", package(many_parts.substr(8) + "<pkg:part pkg:name=\"/a\"><pkg:xmlData/></pkg:part>"),
+      {"no parts", flat_package("<pkg:part pkg:name=\"/a\"/>"), "not a Word document: the Flat OPC package has no parts"},
+      {"10,001 root children", flat_package(many_parts), "limit exceeded: more than 10000 parts"},
+      {"10,000 root children", flat_package(many_parts.substr(8) + "<pkg:part pkg:name=\"/a\"><pkg:xmlData/></pkg:part>"),
        ""},
-      {"nesting 261", package(deep), "limit exceeded: XML nesting too deep"},
-      {"nesting 260", package(deep_ok), ""},
-      {"invalid base64", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU*D</pkg:binaryData></pkg:part>"),
+      {"nesting 261", flat_package(deep), "limit exceeded: XML nesting too deep"},
+      {"nesting 260", flat_package(deep_ok), ""},
+      {"invalid base64", flat_package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU*D</pkg:binaryData></pkg:part>"),
        "malformed XML: part /b has invalid base64 data"},
-      {"nonzero trailing bits", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QUJ</pkg:binaryData></pkg:part>"),
+      {"nonzero trailing bits", flat_package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QUJ</pkg:binaryData></pkg:part>"),
        "malformed XML: part /b has invalid base64 data"},
-      {"entity in base64", package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU&amp;JD</pkg:binaryData></pkg:part>"),
+      {"entity in base64", flat_package("<pkg:part pkg:name=\"/b\"><pkg:binaryData>QU&amp;JD</pkg:binaryData></pkg:part>"),
        "malformed XML: part /b has invalid base64 data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto parts = read_flat_opc_parts(as_bytes(c.text));
+    auto parts = read_flat_opc_parts(flat_bytes(c.text));
     if (c.error.empty()) {
       EXPECT_TRUE(parts) << parts.error().message();
     } else {
@@ -212,7 +212,7 @@ TEST(FlatOpcReader, RefusesWhatIsNotASafePackage) {
   }
 }
 
-WrittenPart written(std::string name, std::string_view bytes) {
+WrittenPart written_part(std::string name, std::string_view bytes) {
   return {std::move(name), PartBytes(bytes.begin(), bytes.end())};
 }
 
@@ -220,7 +220,7 @@ TEST(FlatOpcWriter, InlineOrBase64AndTheWholeDocument) {
   std::string png = "\x89PNG\r\n\x1A\n";
   for (int i = 0; i < 100; ++i) png += static_cast<char>(i);
   const WrittenParts parts = {
-      written("[Content_Types].xml",
+      written_part("[Content_Types].xml",
               "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
               "<Default Extension=\"png\" ContentType=\"image/png\"/>"
               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -229,14 +229,14 @@ TEST(FlatOpcWriter, InlineOrBase64AndTheWholeDocument) {
               "<Override PartName=\"/word/dtd.xml\" ContentType=\"application/xml\"/>"
               "<Override PartName=\"/word/open.xml\" ContentType=\"application/xml\"/>"
               "<Override PartName=\"/word/a&amp;b.xml\" ContentType=\"text/XML\"/></Types>"),
-      written("_rels/.rels", "\xEF\xBB\xBF <?xml version=\"1.0\"?>\n <Relationships/>"),
-      written("word/document.xml",
+      written_part("_rels/.rels", "\xEF\xBB\xBF <?xml version=\"1.0\"?>\n <Relationships/>"),
+      written_part("word/document.xml",
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"urn:w\"/>"),
-      written("word/dtd.xml", "<!DOCTYPE x><x/>"),
-      written("word/open.xml", "<?xml version=\"1.0\"<x/>"),
-      written("word/a&b.xml", "<y/>"),
-      written("word/media/image1.png", png),
-      written("word/other.bin", "ABC"),
+      written_part("word/dtd.xml", "<!DOCTYPE x><x/>"),
+      written_part("word/open.xml", "<?xml version=\"1.0\"<x/>"),
+      written_part("word/a&b.xml", "<y/>"),
+      written_part("word/media/image1.png", png),
+      written_part("word/other.bin", "ABC"),
   };
   const std::string flat = flat_opc_bytes(parts);
   const std::string encoded_png = base64_encode(PartBytes(png.begin(), png.end()));
@@ -262,12 +262,12 @@ TEST(FlatOpcWriter, InlineOrBase64AndTheWholeDocument) {
             "<pkg:binaryData>QUJD</pkg:binaryData></pkg:part></pkg:package>");
 
   // What is written reads back to the same parts (XML parts from their root on).
-  auto back = read_flat_opc_parts(as_bytes(flat));
+  auto back = read_flat_opc_parts(flat_bytes(flat));
   ASSERT_TRUE(back) << back.error().message();
-  EXPECT_EQ(part_text(*back, "word/media/image1.png"), png);
-  EXPECT_EQ(part_text(*back, "word/document.xml"), "<w:document xmlns:w=\"urn:w\"/>");
-  EXPECT_EQ(part_text(*back, "word/a&b.xml"), "<y/>");
-  EXPECT_EQ(part_text(*back, "word/open.xml"), "<?xml version=\"1.0\"<x/>");
+  EXPECT_EQ(flat_part_text(*back, "word/media/image1.png"), png);
+  EXPECT_EQ(flat_part_text(*back, "word/document.xml"), "<w:document xmlns:w=\"urn:w\"/>");
+  EXPECT_EQ(flat_part_text(*back, "word/a&b.xml"), "<y/>");
+  EXPECT_EQ(flat_part_text(*back, "word/open.xml"), "<?xml version=\"1.0\"<x/>");
 }
 
 }  // namespace

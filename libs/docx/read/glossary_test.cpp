@@ -25,7 +25,7 @@ std::string doc_part(std::string_view props, std::string_view body = "<w:p><w:r>
          "</w:docPartBody></w:docPart>";
 }
 
-std::string named(std::string_view name) { return "<w:name w:val=\"" + std::string(name) + "\"/>"; }
+std::string name_prop(std::string_view name) { return "<w:name w:val=\"" + std::string(name) + "\"/>"; }
 
 doc::Document open_with_glossary(std::string_view doc_parts, std::string content_type = std::string(kGlossaryType),
                                  std::string target = "word/glossary/document.xml",
@@ -53,15 +53,15 @@ doc::Document open_with_glossary(std::string_view doc_parts, std::string content
 TEST(GlossaryDocument, ReadsEntriesWithTheirProperties) {
   const std::string long_name(1500, 'n');
   const doc::Document document = open_with_glossary(
-      doc_part(named("Cover") + "<w:category><w:name w:val=\"General\"/><w:gallery w:val=\"coverPg\"/></w:category>"
+      doc_part(name_prop("Cover") + "<w:category><w:name w:val=\"General\"/><w:gallery w:val=\"coverPg\"/></w:category>"
                "<w:description w:val=\"A page\"/><w:guid w:val=\"{1}\"/><w:style w:val=\"S\"/>"
                "<w:types><w:type w:val=\"normal\"/><w:type w:val=\"bogus\"/><w:type w:val=\"normal\"/>"
                "<w:type w:val=\"bbPlcHdr\"/></w:types><w:behaviors><w:behavior w:val=\"pg\"/>"
                "<w:behavior w:val=\"p\"/><w:behavior w:val=\"x\"/></w:behaviors>") +
       doc_part("<w:description w:val=\"no name\"/>") +       // no name: dropped
-      doc_part(named("Empty"), "") +                          // no content: dropped
-      "<w:docPart><w:docPartPr>" + named("No body") + "</w:docPartPr></w:docPart>" +
-      doc_part(named(long_name)));
+      doc_part(name_prop("Empty"), "") +                          // no content: dropped
+      "<w:docPart><w:docPartPr>" + name_prop("No body") + "</w:docPartPr></w:docPart>" +
+      doc_part(name_prop(long_name)));
   ASSERT_EQ(document.glossary.size(), 2u);
   const doc::BuildingBlock& cover = document.glossary[0];
   EXPECT_EQ(cover.name, "Cover");
@@ -80,7 +80,7 @@ TEST(GlossaryDocument, ReadsEntriesWithTheirProperties) {
 // The part is used only under the glossary content type or none at all, and
 // never when the relationship points back at the main part.
 TEST(GlossaryDocument, WhichPartIsRead) {
-  const std::string one = doc_part(named("A"));
+  const std::string one = doc_part(name_prop("A"));
   EXPECT_EQ(open_with_glossary(one).glossary.size(), 1u);
   // A name whose extension has no default type has no content type at all.
   EXPECT_EQ(open_with_glossary(one, "", "word/glossary/document.glossary").glossary.size(), 1u);
@@ -97,7 +97,7 @@ TEST(GlossaryDocument, WhichPartIsRead) {
 TEST(GlossaryDocument, NoteIdsDoNotLeakIntoTheGlossary) {
   const std::string reference = "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
   const doc::Document document = open_with_glossary(
-      doc_part(named("Noted"), reference), std::string(kGlossaryType), "word/glossary/document.xml",
+      doc_part(name_prop("Noted"), reference), std::string(kGlossaryType), "word/glossary/document.xml",
       {testing::footnotes_part("<w:footnote w:id=\"1\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>")},
       reference);
   ASSERT_EQ(document.glossary.size(), 1u);
@@ -108,7 +108,7 @@ TEST(GlossaryDocument, NoteIdsDoNotLeakIntoTheGlossary) {
 
 TEST(GlossaryDocument, KeepsTheFirstTenThousandEntries) {
   std::string parts;
-  for (int i = 0; i < 10'001; ++i) parts += doc_part(named("E" + std::to_string(i)), "<w:p/>");
+  for (int i = 0; i < 10'001; ++i) parts += doc_part(name_prop("E" + std::to_string(i)), "<w:p/>");
   const doc::Document document = open_with_glossary(parts);
   ASSERT_EQ(document.glossary.size(), 10'000u);
   EXPECT_EQ(document.glossary.back().name, "E9999");

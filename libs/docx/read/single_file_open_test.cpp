@@ -23,7 +23,7 @@ using testing::xml_part;
 constexpr std::string_view kPngBase64 =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
 
-std::span<const std::uint8_t> as_bytes(std::string_view text) {
+std::span<const std::uint8_t> single_file_bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -99,7 +99,7 @@ std::string flat_opc_document() {
     if (name == "[Content_Types].xml") continue;
     out += "<pkg:part pkg:name=\"/" + name + "\" pkg:contentType=\"" + content_type_for(name) + "\"";
     if (name.ends_with(".png")) {
-      const std::string encoded = base64_encode(as_bytes(content));
+      const std::string encoded = base64_encode(single_file_bytes(content));
       out += " pkg:compression=\"store\"><pkg:binaryData>";
       for (std::size_t at = 0; at < encoded.size(); at += 76) {
         if (at > 0) out += '\n';
@@ -164,7 +164,7 @@ void expect_same_model(doc::Document actual, doc::Document expected) {
 
 TEST(SingleFileOpen, FlatOpcOpensToTheModelOfTheZipPackage) {
   const std::string flat = flat_opc_document();
-  auto document = open_package_any(as_bytes(flat));
+  auto document = open_package_any(single_file_bytes(flat));
   ASSERT_TRUE(document) << document.error().message();
   doc::Document zip = open_zip_document();
   EXPECT_EQ(document->passthrough.size(), zip.passthrough.size());
@@ -173,26 +173,26 @@ TEST(SingleFileOpen, FlatOpcOpensToTheModelOfTheZipPackage) {
 
 TEST(SingleFileOpen, WordMl2003OpensToTheModelOfTheZipPackage) {
   const std::string text = wordml_document();
-  auto document = open_package_any(as_bytes(text));
+  auto document = open_package_any(single_file_bytes(text));
   ASSERT_TRUE(document) << document.error().message();
   expect_same_model(std::move(*document), open_zip_document());
 }
 
 TEST(SingleFileOpen, ErrorsOfTheSingleFileForms) {
-  auto neither = open_package_any(as_bytes("<?xml version=\"1.0\"?><html/>"));
+  auto neither = open_package_any(single_file_bytes("<?xml version=\"1.0\"?><html/>"));
   ASSERT_FALSE(neither);
   EXPECT_EQ(neither.error().message(), "not a Word XML document");
-  auto no_parts = open_package_any(as_bytes("<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>"));
+  auto no_parts = open_package_any(single_file_bytes("<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\"/>"));
   ASSERT_FALSE(no_parts);
   EXPECT_EQ(no_parts.error().message(), "not a Word document: the Flat OPC package has no parts");
   // A package without a main part fails as a zip package without one does.
-  auto no_main = open_package_any(as_bytes(
+  auto no_main = open_package_any(single_file_bytes(
       "<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">"
       "<pkg:part pkg:name=\"/x.xml\"><pkg:xmlData><x/></pkg:xmlData></pkg:part></pkg:package>"));
   ASSERT_FALSE(no_main);
   EXPECT_EQ(no_main.error().message(), "missing part: word/document.xml");
   // Entities declared in a document type are never expanded.
-  auto entity = open_package_any(as_bytes(
+  auto entity = open_package_any(single_file_bytes(
       "<!DOCTYPE w:wordDocument [<!ENTITY big \"XXXXXXXXXXXXXXXXXXXX\">]>"
       "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
       "<w:t>&big;</w:t></w:r></w:p></w:body></w:wordDocument>"));
@@ -212,7 +212,7 @@ TEST(SingleFileOpen, WordMl2003InUtf16) {
     bytes += static_cast<char>(unit & 0xFF);
     bytes += static_cast<char>(unit >> 8);
   }
-  auto document = open_package_any(as_bytes(bytes));
+  auto document = open_package_any(single_file_bytes(bytes));
   ASSERT_TRUE(document) << document.error().message();
   ASSERT_FALSE(document->body.empty());
   EXPECT_EQ(document->body[0]->para()->text, "caf\xC3\xA9 \xF0\x9F\x98\x80");

@@ -49,29 +49,29 @@ constexpr std::array<CorePropertyRow, 10> kWordmlCoreProperties{{
     {"o:LastSaved", "dcterms:modified"},
 }};
 
-using AttrPair = std::pair<std::string_view, std::string_view>;
+using WordmlAttrPair = std::pair<std::string_view, std::string_view>;
 
-void insert_text_part(WordmlImport& import, std::string name, std::string text) {
+void insert_wordml_text_part(WordmlImport& import, std::string name, std::string text) {
   import.parts.insert_or_assign(std::move(name), make_shared_bytes(std::string_view(text)));
 }
 
 void write_xml_part(WordmlImport& import, std::string name, const XmlElement& root) {
   std::string text(kWordmlDeclaration);
   root.write_markup(text, 0);
-  insert_text_part(import, std::move(name), std::move(text));
+  insert_wordml_text_part(import, std::move(name), std::move(text));
 }
 
 std::string relationships_xml(const RelationshipSet& set) {
   XmlWriter writer;
   writer.raw(kWordmlDeclaration);
-  const AttrPair root_attrs[] = {{"xmlns", kWordmlRelationshipsNamespace}};
+  const WordmlAttrPair root_attrs[] = {{"xmlns", kWordmlRelationshipsNamespace}};
   writer.start_tag("Relationships", root_attrs);
   for (const Relationship& rel : set.relationships()) {
     if (rel.external) {
-      const AttrPair attrs[] = {{"Id", rel.id}, {"Type", rel.type}, {"Target", rel.target}, {"TargetMode", "External"}};
+      const WordmlAttrPair attrs[] = {{"Id", rel.id}, {"Type", rel.type}, {"Target", rel.target}, {"TargetMode", "External"}};
       writer.empty_tag("Relationship", attrs);
     } else {
-      const AttrPair attrs[] = {{"Id", rel.id}, {"Type", rel.type}, {"Target", rel.target}};
+      const WordmlAttrPair attrs[] = {{"Id", rel.id}, {"Type", rel.type}, {"Target", rel.target}};
       writer.empty_tag("Relationship", attrs);
     }
   }
@@ -81,23 +81,23 @@ std::string relationships_xml(const RelationshipSet& set) {
 
 void write_part_relationships(WordmlImport& import, std::string_view file_name, std::size_t set) {
   if (set >= import.relationship_sets.size() || import.relationship_sets[set].empty()) return;
-  insert_text_part(import, "word/_rels/" + std::string(file_name) + ".rels",
+  insert_wordml_text_part(import, "word/_rels/" + std::string(file_name) + ".rels",
                    relationships_xml(import.relationship_sets[set]));
 }
 
-XmlElement part_root(std::string_view name) {
+XmlElement wordml_part_root(std::string_view name) {
   XmlElement root;
   root.name = std::string(name);
   root.attrs = wordml_part_root_attrs();
   return root;
 }
 
-const XmlElement* first_child(const XmlElement& element, std::string_view name) { return element.child(name); }
+const XmlElement* wordml_first_child(const XmlElement& element, std::string_view name) { return element.child(name); }
 
 XmlElement convert_body(WordmlImport& import, const XmlElement& source_root) {
   XmlElement body;
   body.name = "w:body";
-  if (const XmlElement* source_body = first_child(source_root, "w:body")) {
+  if (const XmlElement* source_body = wordml_first_child(source_root, "w:body")) {
     body.children = convert_wordml_children(import, *source_body, kWordmlMainSet, 1);
   }
   // The body's section properties close it, whatever followed them.
@@ -110,14 +110,14 @@ XmlElement convert_body(WordmlImport& import, const XmlElement& source_root) {
       break;
     }
   }
-  XmlElement document = part_root("w:document");
+  XmlElement document = wordml_part_root("w:document");
   document.children.push_back(XmlNode{std::move(body)});
   return document;
 }
 
 XmlElement convert_styles(WordmlImport& import, const XmlElement& source_root) {
-  XmlElement styles = part_root("w:styles");
-  const XmlElement* fonts = first_child(source_root, "w:fonts");
+  XmlElement styles = wordml_part_root("w:styles");
+  const XmlElement* fonts = wordml_first_child(source_root, "w:fonts");
   if (const XmlElement* defaults = fonts ? fonts->child("w:defaultFonts") : nullptr) {
     XmlElement r_fonts;
     r_fonts.name = "w:rFonts";
@@ -133,7 +133,7 @@ XmlElement convert_styles(WordmlImport& import, const XmlElement& source_root) {
     doc_defaults.children.push_back(XmlNode{std::move(rpr_default)});
     styles.children.push_back(XmlNode{std::move(doc_defaults)});
   }
-  if (const XmlElement* source = first_child(source_root, "w:styles")) {
+  if (const XmlElement* source = wordml_first_child(source_root, "w:styles")) {
     for (const XmlNode& node : source->children) {
       const XmlElement* style = node.element();
       if (!style || !style->named("w:style")) continue;
@@ -147,11 +147,11 @@ XmlElement convert_styles(WordmlImport& import, const XmlElement& source_root) {
 
 // docProps/core.xml from o:DocumentProperties; false when the source has none.
 bool write_core_properties(WordmlImport& import, const XmlElement& source_root) {
-  const XmlElement* props = first_child(source_root, "o:DocumentProperties");
+  const XmlElement* props = wordml_first_child(source_root, "o:DocumentProperties");
   if (!props) return false;
   XmlWriter writer;
   writer.raw(kWordmlDeclaration);
-  const AttrPair root_attrs[] = {
+  const WordmlAttrPair root_attrs[] = {
       {"xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties"},
       {"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
       {"xmlns:dcterms", "http://purl.org/dc/terms/"},
@@ -169,7 +169,7 @@ bool write_core_properties(WordmlImport& import, const XmlElement& source_root) 
     writer.text_element(row.target, {}, trimmed);
   }
   writer.end_tag("cp:coreProperties");
-  insert_text_part(import, "docProps/core.xml", writer.take());
+  insert_wordml_text_part(import, "docProps/core.xml", writer.take());
   return true;
 }
 
@@ -186,10 +186,10 @@ std::string_view picture_content_type(std::string_view extension) {
 std::string content_types_xml(const WordmlImport& import, const std::vector<std::pair<std::string, std::string>>& entries) {
   XmlWriter writer;
   writer.raw(kWordmlDeclaration);
-  const AttrPair root_attrs[] = {{"xmlns", kWordmlContentTypesNamespace}};
+  const WordmlAttrPair root_attrs[] = {{"xmlns", kWordmlContentTypesNamespace}};
   writer.start_tag("Types", root_attrs);
   auto write_default = [&](std::string_view extension, std::string_view type) {
-    const AttrPair attrs[] = {{"Extension", extension}, {"ContentType", type}};
+    const WordmlAttrPair attrs[] = {{"Extension", extension}, {"ContentType", type}};
     writer.empty_tag("Default", attrs);
   };
   write_default("rels", "application/vnd.openxmlformats-package.relationships+xml");
@@ -198,7 +198,7 @@ std::string content_types_xml(const WordmlImport& import, const std::vector<std:
   for (const auto& [name, target] : import.pictures) extensions.insert(target.substr(target.rfind('.') + 1));
   for (const std::string& extension : extensions) write_default(extension, picture_content_type(extension));
   auto write_override = [&](std::string_view part_name, std::string_view type) {
-    const AttrPair attrs[] = {{"PartName", part_name}, {"ContentType", type}};
+    const WordmlAttrPair attrs[] = {{"PartName", part_name}, {"ContentType", type}};
     writer.empty_tag("Override", attrs);
   };
   write_override("/word/document.xml", std::string(kWordmlPartContentTypePrefix) + "document.main+xml");
@@ -232,7 +232,7 @@ std::expected<PartMap, DocxError> read_wordml2003(std::span<const std::uint8_t> 
   import.relate(kWordmlMainSet, "styles", "styles.xml", false);
   content_types.emplace_back("/word/styles.xml", "styles");
 
-  if (const XmlElement* lists = first_child(root, "w:lists")) {
+  if (const XmlElement* lists = wordml_first_child(root, "w:lists")) {
     write_xml_part(import, "word/numbering.xml", build_wordml_numbering(import, *lists));
     import.relate(kWordmlMainSet, "numbering", "numbering.xml", false);
     content_types.emplace_back("/word/numbering.xml", "numbering");
@@ -248,7 +248,7 @@ std::expected<PartMap, DocxError> read_wordml2003(std::span<const std::uint8_t> 
                                    {&import.comments, "comments", kWordmlCommentsSet}};
   for (const StoryPart& story : story_parts) {
     if (story.list->empty()) continue;
-    XmlElement part = part_root("w:" + std::string(story.kind));
+    XmlElement part = wordml_part_root("w:" + std::string(story.kind));
     for (XmlElement& element : *story.list) part.children.push_back(XmlNode{std::move(element)});
     const std::string file_name = std::string(story.kind) + ".xml";
     write_xml_part(import, "word/" + file_name, part);
@@ -270,8 +270,8 @@ std::expected<PartMap, DocxError> read_wordml2003(std::span<const std::uint8_t> 
   RelationshipSet package_rels;
   package_rels.add(wordml_relationship_type("officeDocument"), "word/document.xml", false);
   if (write_core_properties(import, root)) package_rels.add(kWordmlCorePropertiesType, "docProps/core.xml", false);
-  insert_text_part(import, "_rels/.rels", relationships_xml(package_rels));
-  insert_text_part(import, "[Content_Types].xml", content_types_xml(import, content_types));
+  insert_wordml_text_part(import, "_rels/.rels", relationships_xml(package_rels));
+  insert_wordml_text_part(import, "[Content_Types].xml", content_types_xml(import, content_types));
   return std::move(import.parts);
 }
 

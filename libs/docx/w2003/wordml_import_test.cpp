@@ -20,21 +20,21 @@ constexpr std::string_view kWordmlRootOpen =
     " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
     " xmlns:st1=\"urn:schemas-microsoft-com:office:smarttags\">";
 
-std::string wordml(std::string_view inner) {
+std::string wordml_doc(std::string_view inner) {
   return std::string(kWordmlRootOpen) + std::string(inner) + "</w:wordDocument>";
 }
 
-std::span<const std::uint8_t> as_bytes(std::string_view text) {
+std::span<const std::uint8_t> wordml_bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 PartMap import_ok(std::string_view text) {
-  auto parts = read_wordml2003(as_bytes(text));
+  auto parts = read_wordml2003(wordml_bytes(text));
   EXPECT_TRUE(parts) << parts.error().message();
   return parts ? std::move(*parts) : PartMap{};
 }
 
-std::string part_text(const PartMap& parts, std::string_view name) {
+std::string imported_text(const PartMap& parts, std::string_view name) {
   const auto it = parts.find(name);
   if (it == parts.end()) return "<absent>";
   return std::string(bytes_view(*it->second));
@@ -42,7 +42,7 @@ std::string part_text(const PartMap& parts, std::string_view name) {
 
 // The markup of a written part without its declaration line and root attributes.
 std::string inner_markup(const PartMap& parts, std::string_view name) {
-  auto root = parse_xml_part(part_text(parts, name));
+  auto root = parse_xml_part(imported_text(parts, name));
   if (!root) return "<unparsable>";
   std::string out;
   for (const XmlNode& node : root->children) {
@@ -54,24 +54,24 @@ std::string inner_markup(const PartMap& parts, std::string_view name) {
 constexpr std::string_view kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 TEST(WordmlImport, EmptyDocumentGivesTheMinimalPackage) {
-  const PartMap parts = import_ok(wordml(""));
+  const PartMap parts = import_ok(wordml_doc(""));
   std::vector<std::string> names;
   for (const auto& [name, bytes] : parts) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
                                              "word/document.xml", "word/styles.xml"}));
   EXPECT_EQ(inner_markup(parts, "word/document.xml"), "<w:body/>");
   EXPECT_EQ(inner_markup(parts, "word/styles.xml"), "");
-  EXPECT_EQ(part_text(parts, "word/_rels/document.xml.rels"),
+  EXPECT_EQ(imported_text(parts, "word/_rels/document.xml.rels"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Type=\"" + std::string(kRel) + "styles\" Target=\"styles.xml\"/>"
             "</Relationships>");
-  EXPECT_EQ(part_text(parts, "_rels/.rels"),
+  EXPECT_EQ(imported_text(parts, "_rels/.rels"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Type=\"" + std::string(kRel) + "officeDocument\" Target=\"word/document.xml\"/>"
             "</Relationships>");
-  EXPECT_EQ(part_text(parts, "[Content_Types].xml"),
+  EXPECT_EQ(imported_text(parts, "[Content_Types].xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -82,16 +82,16 @@ TEST(WordmlImport, EmptyDocumentGivesTheMinimalPackage) {
             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
             "</Types>");
   // Every written part root carries the package's namespace declarations.
-  EXPECT_NE(part_text(parts, "word/document.xml").find("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""),
+  EXPECT_NE(imported_text(parts, "word/document.xml").find("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""),
             std::string::npos);
 }
 
 TEST(WordmlImport, RefusesOtherRootsAndMalformedXml) {
-  auto wrong = read_wordml2003(as_bytes(
+  auto wrong = read_wordml2003(wordml_bytes(
       "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"));
   ASSERT_FALSE(wrong);
   EXPECT_EQ(wrong.error().message(), "not a Word document: root element is w:document");
-  auto broken = read_wordml2003(as_bytes("<w:wordDocument"));
+  auto broken = read_wordml2003(wordml_bytes("<w:wordDocument"));
   ASSERT_FALSE(broken);
   EXPECT_TRUE(broken.error().is<DocxError::Xml>());
 }
@@ -129,19 +129,19 @@ TEST(WordmlImport, NestingLimits) {
       open += "<w:hlink>";
       close += "</w:hlink>";
     }
-    return wordml("<w:body><w:p>" + open + "<w:r/>" + close + "</w:p></w:body>");
+    return wordml_doc("<w:body><w:p>" + open + "<w:r/>" + close + "</w:p></w:body>");
   };
   // The root, w:body and w:p, 253 links and an empty w:r at level 257.
   const PartMap parts = import_ok(nested(253));
-  const std::string doc = part_text(parts, "word/document.xml");
+  const std::string doc = imported_text(parts, "word/document.xml");
   EXPECT_NE(doc.find("<w:hyperlink><w:r/></w:hyperlink>"), std::string::npos);
-  auto too_deep = read_wordml2003(as_bytes(nested(254)));
+  auto too_deep = read_wordml2003(wordml_bytes(nested(254)));
   ASSERT_FALSE(too_deep);
   EXPECT_EQ(too_deep.error().message(), "limit exceeded: XML nesting too deep");
 }
 
 TEST(WordmlImport, StylesDefaultsListsAndProperties) {
-  const PartMap parts = import_ok(wordml(
+  const PartMap parts = import_ok(wordml_doc(
       "<o:DocumentProperties><o:Title>  Report  </o:Title><o:Title>Second</o:Title><o:Subject>   </o:Subject>"
       "<o:Author>Ann &amp; Bo</o:Author><o:Created>2004-01-02T03:04:00Z</o:Created></o:DocumentProperties>"
       "<w:fonts><w:defaultFonts w:ascii=\"Times\" w:fareast=\"MS Mincho\" w:h-ansi=\"Times\"/>"
@@ -171,18 +171,18 @@ TEST(WordmlImport, StylesDefaultsListsAndProperties) {
             "<w:abstractNum w:abstractNumId=\"2\"><w:multiLevelType w:val=\"multilevel\"/></w:abstractNum>"
             "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
             "<w:numFmt w:val=\"lowerLetter\"/></w:lvlOverride></w:num>");
-  EXPECT_EQ(part_text(parts, "docProps/core.xml"),
+  EXPECT_EQ(imported_text(parts, "docProps/core.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
             " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\">"
             "<dc:title>Report</dc:title><dc:creator>Ann &amp; Bo</dc:creator>"
             "<dcterms:created>2004-01-02T03:04:00Z</dcterms:created></cp:coreProperties>");
-  const std::string rels = part_text(parts, "_rels/.rels");
+  const std::string rels = imported_text(parts, "_rels/.rels");
   EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
                       "core-properties\" Target=\"docProps/core.xml\""),
             std::string::npos)
       << rels;
-  const std::string doc_rels = part_text(parts, "word/_rels/document.xml.rels");
+  const std::string doc_rels = imported_text(parts, "word/_rels/document.xml.rels");
   EXPECT_NE(doc_rels.find("Id=\"rId2\" Type=\"" + std::string(kRel) + "numbering\" Target=\"numbering.xml\""),
             std::string::npos)
       << doc_rels;
@@ -199,20 +199,20 @@ TEST(WordmlImport, NumberFormatCodes) {
                                    {"27", "decimalEnclosedParen"}, {"4294967296", "decimal"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    const PartMap parts = import_ok(wordml("<w:lists><w:listDef w:listDefId=\"0\"><w:lvl><w:nfc w:val=\"" + c.code +
+    const PartMap parts = import_ok(wordml_doc("<w:lists><w:listDef w:listDefId=\"0\"><w:lvl><w:nfc w:val=\"" + c.code +
                                            "\"/></w:lvl></w:listDef></w:lists>"));
     EXPECT_EQ(inner_markup(parts, "word/numbering.xml"),
               "<w:abstractNum w:abstractNumId=\"0\"><w:lvl><w:numFmt w:val=\"" + c.name + "\"/></w:lvl></w:abstractNum>");
   }
-  const PartMap no_lists = import_ok(wordml(""));
+  const PartMap no_lists = import_ok(wordml_doc(""));
   EXPECT_FALSE(no_lists.contains("word/numbering.xml"));
-  const PartMap empty_lists = import_ok(wordml("<w:lists/>"));
+  const PartMap empty_lists = import_ok(wordml_doc("<w:lists/>"));
   EXPECT_EQ(inner_markup(empty_lists, "word/numbering.xml"), "");
 }
 
 // Notes, headers and footers move to parts of their own; references stay.
 TEST(WordmlImport, StoriesBecomeParts) {
-  const PartMap parts = import_ok(wordml(
+  const PartMap parts = import_ok(wordml_doc(
       "<w:body>"
       "<w:p><w:r><w:footnote><w:p><w:r><w:t>one</w:t></w:r></w:p></w:footnote></w:r>"
       "<w:r><w:endnote w:other=\"x\"><w:p><w:r><w:t>two</w:t></w:r></w:p></w:endnote></w:r>"
@@ -237,9 +237,9 @@ TEST(WordmlImport, StoriesBecomeParts) {
   EXPECT_EQ(inner_markup(parts, "word/footer2.xml"), "<w:p/>");
   // A hyperlink inside a header is related from that header's own part.
   EXPECT_EQ(inner_markup(parts, "word/header3.xml"), "<w:p><w:hyperlink r:id=\"rId1\"/></w:p>");
-  EXPECT_NE(part_text(parts, "word/_rels/header3.xml.rels").find("Target=\"http://h/\" TargetMode=\"External\""),
+  EXPECT_NE(imported_text(parts, "word/_rels/header3.xml.rels").find("Target=\"http://h/\" TargetMode=\"External\""),
             std::string::npos);
-  const std::string doc_rels = part_text(parts, "word/_rels/document.xml.rels");
+  const std::string doc_rels = imported_text(parts, "word/_rels/document.xml.rels");
   for (const std::string_view expected :
        {"Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" Target=\"header1.xml\"",
         "Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" Target=\"header3.xml\"",
@@ -248,7 +248,7 @@ TEST(WordmlImport, StoriesBecomeParts) {
         "Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes\""}) {
     EXPECT_NE(doc_rels.find(expected), std::string::npos) << expected;
   }
-  const std::string types = part_text(parts, "[Content_Types].xml");
+  const std::string types = imported_text(parts, "[Content_Types].xml");
   const std::size_t h1 = types.find("/word/header1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml");
   const std::size_t f2 = types.find("/word/footer2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
   const std::size_t h3 = types.find("/word/header3.xml\"");
@@ -257,7 +257,7 @@ TEST(WordmlImport, StoriesBecomeParts) {
 }
 
 TEST(WordmlImport, AnnotationsBecomeCommentsChangesAndBookmarks) {
-  const PartMap parts = import_ok(wordml(
+  const PartMap parts = import_ok(wordml_doc(
       "<w:body><w:p>"
       "<aml:annotation aml:id=\"3\" w:type=\"Word.Comment.Start\"/>"
       "<aml:annotation aml:id=\"+7\" w:type=\"Word.Bookmark.Start\" w:name=\"bm\"/>"
@@ -289,7 +289,7 @@ constexpr std::string_view kPngBase64 =
 
 TEST(WordmlImport, PicturesBecomeMediaParts) {
   const std::string png_broken = std::string(kPngBase64.substr(0, 20)) + "\r\n" + std::string(kPngBase64.substr(20));
-  const PartMap parts = import_ok(wordml(
+  const PartMap parts = import_ok(wordml_doc(
       "<w:body><w:p><w:r><w:pict>"
       "<w:binData w:name=\"wordml://a.gif\">" + png_broken + "</w:binData>"
       "<w:binData w:name=\"wordml://a.gif\">R0lGODlh</w:binData>"
@@ -300,11 +300,11 @@ TEST(WordmlImport, PicturesBecomeMediaParts) {
       "<v:shape><v:imagedata src=\"wordml://a.gif\"/></v:shape>"
       "<v:shape><v:imagedata src=\"missing\" o:title=\"t\"/></v:shape>"
       "</w:pict></w:r></w:p></w:body>"));
-  EXPECT_EQ(part_text(parts, "word/media/image1.png").substr(1, 3), "PNG");
-  EXPECT_EQ(part_text(parts, "word/media/image2.bin"), "ABC");   // "bad", second try
-  EXPECT_EQ(part_text(parts, "word/media/image3.tiff"), "ABC");
-  EXPECT_EQ(part_text(parts, "word/media/image4.bin"), "ABC");
-  EXPECT_EQ(part_text(parts, "word/media/image5.bin"), "ABC");
+  EXPECT_EQ(imported_text(parts, "word/media/image1.png").substr(1, 3), "PNG");
+  EXPECT_EQ(imported_text(parts, "word/media/image2.bin"), "ABC");   // "bad", second try
+  EXPECT_EQ(imported_text(parts, "word/media/image3.tiff"), "ABC");
+  EXPECT_EQ(imported_text(parts, "word/media/image4.bin"), "ABC");
+  EXPECT_EQ(imported_text(parts, "word/media/image5.bin"), "ABC");
   EXPECT_FALSE(parts.contains("word/media/image6.bin"));
   EXPECT_EQ(inner_markup(parts, "word/document.xml"),
             "<w:body><w:p><w:r><w:pict>"
@@ -312,7 +312,7 @@ TEST(WordmlImport, PicturesBecomeMediaParts) {
             "<v:shape><v:imagedata src=\"wordml://a.gif\" r:id=\"rId1\"/></v:shape>"
             "<v:shape><v:imagedata src=\"missing\" o:title=\"t\"/></v:shape>"
             "</w:pict></w:r></w:p></w:body>");
-  const std::string types = part_text(parts, "[Content_Types].xml");
+  const std::string types = imported_text(parts, "[Content_Types].xml");
   EXPECT_NE(types.find("<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/>"
                        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
                        "<Default Extension=\"tiff\" ContentType=\"application/octet-stream\"/>"),
@@ -322,12 +322,12 @@ TEST(WordmlImport, PicturesBecomeMediaParts) {
 
 TEST(WordmlImport, PictureLimitsEndTheImport) {
   const std::string huge(89'478'488, 'A');
-  auto too_long = read_wordml2003(as_bytes(wordml("<w:binData w:name=\"big\">" + huge + "</w:binData>")));
+  auto too_long = read_wordml2003(wordml_bytes(wordml_doc("<w:binData w:name=\"big\">" + huge + "</w:binData>")));
   ASSERT_FALSE(too_long);
   EXPECT_EQ(too_long.error().message(), "limit exceeded: picture big is larger than the size limit");
 }
 
-std::size_t count_of(std::string_view text, std::string_view what) {
+std::size_t occurrences(std::string_view text, std::string_view what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -338,16 +338,16 @@ std::size_t count_of(std::string_view text, std::string_view what) {
 TEST(WordmlImport, StoryLimit) {
   std::string runs;
   for (int i = 0; i < 50'000; ++i) runs += "<w:r><w:footnote><w:p/></w:footnote></w:r>";
-  const PartMap parts = import_ok(wordml(
+  const PartMap parts = import_ok(wordml_doc(
       "<w:body><w:p>" + runs + "<w:r><w:endnote><w:p/></w:endnote></w:r>"
       "<aml:annotation aml:id=\"1\" w:type=\"Word.Comment.Start\"/>"
       "<w:r><aml:annotation aml:id=\"1\" w:type=\"Word.Comment\"/></w:r></w:p>"
       "<w:sectPr><w:hdr><w:p/></w:hdr><w:pgSz w:w=\"1\"/></w:sectPr></w:body>"));
-  const std::string doc = part_text(parts, "word/document.xml");
-  EXPECT_EQ(count_of(doc, "<w:footnoteReference"), 50'000u);
-  EXPECT_EQ(count_of(doc, "<w:endnoteReference"), 0u);
-  EXPECT_EQ(count_of(doc, "<w:commentReference"), 0u);
-  EXPECT_EQ(count_of(doc, "<w:commentRangeStart w:id=\"1\"/>"), 1u);
+  const std::string doc = imported_text(parts, "word/document.xml");
+  EXPECT_EQ(occurrences(doc, "<w:footnoteReference"), 50'000u);
+  EXPECT_EQ(occurrences(doc, "<w:endnoteReference"), 0u);
+  EXPECT_EQ(occurrences(doc, "<w:commentReference"), 0u);
+  EXPECT_EQ(occurrences(doc, "<w:commentRangeStart w:id=\"1\"/>"), 1u);
   EXPECT_NE(doc.find("<w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr>"), std::string::npos);
   EXPECT_FALSE(parts.contains("word/endnotes.xml"));
   EXPECT_FALSE(parts.contains("word/comments.xml"));

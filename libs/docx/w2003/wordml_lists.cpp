@@ -13,14 +13,14 @@ namespace quiltavel::docx {
 
 namespace {
 
-std::string_view multi_level_type(const XmlElement& plt) {
+std::string_view wordml_multi_level_type(const XmlElement& plt) {
   const auto val = plt.attr("w:val");
   if (val == "HybridMultilevel") return "hybridMultilevel";
   if (val == "SingleLevel") return "singleLevel";
   return "multilevel";
 }
 
-std::string_view trim_ascii_space(std::string_view text) {
+std::string_view trim_wordml_space(std::string_view text) {
   constexpr std::string_view kSpace = " \t\n\r\f\v";
   const std::size_t first = text.find_first_not_of(kSpace);
   if (first == std::string_view::npos) return {};
@@ -82,7 +82,7 @@ std::optional<XmlElement> abstract_numbering(WordmlImport& import, const XmlElem
     const XmlElement* child = node.element();
     if (!child) continue;
     if (child->named("w:plt")) {
-      out.children.push_back(XmlNode{element_with_val("w:multiLevelType", multi_level_type(*child))});
+      out.children.push_back(XmlNode{element_with_val("w:multiLevelType", wordml_multi_level_type(*child))});
     } else if (child->named("w:lsid")) {
       out.children.push_back(XmlNode{element_with_val("w:nsid", child->attr("w:val").value_or(""))});
     } else if (child->named("w:listStyleLink")) {
@@ -144,7 +144,7 @@ XmlElement convert_wordml_list_pr(const XmlElement& list_pr) {
 
 XmlElement convert_wordml_nfc(const XmlElement& nfc) {
   const auto val = nfc.attr("w:val");
-  const std::optional<std::uint32_t> code = val ? parse_wordml_u32(trim_ascii_space(*val)) : std::nullopt;
+  const std::optional<std::uint32_t> code = val ? parse_wordml_u32(trim_wordml_space(*val)) : std::nullopt;
   return element_with_val("w:numFmt", number_format_name(code));
 }
 

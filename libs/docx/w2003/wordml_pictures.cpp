@@ -20,9 +20,9 @@ constexpr std::size_t kWordmlMaxPictures = 4'096;
 constexpr std::size_t kWordmlMaxPictureBase64 = 89'478'487;
 constexpr std::uint64_t kWordmlMaxPictureBytes = 268'435'456;
 
-bool is_ascii_white_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+bool is_wordml_base64_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-bool starts_with_bytes(const Bytes& data, std::string_view prefix) {
+bool picture_starts_with(const Bytes& data, std::string_view prefix) {
   return data.size() >= prefix.size() &&
          std::string_view(reinterpret_cast<const char*>(data.data()), prefix.size()) == prefix;
 }
@@ -41,15 +41,15 @@ std::string picture_name_extension(std::string_view name) {
 }
 
 std::string picture_extension(const Bytes& data, std::string_view name) {
-  if (data.size() >= 4 && starts_with_bytes(data, "\x89PNG")) return "png";
-  if (starts_with_bytes(data, "\xFF\xD8")) return "jpeg";
-  if (starts_with_bytes(data, "GIF8")) return "gif";
-  if (starts_with_bytes(data, "BM")) return "bmp";
+  if (data.size() >= 4 && picture_starts_with(data, "\x89PNG")) return "png";
+  if (picture_starts_with(data, "\xFF\xD8")) return "jpeg";
+  if (picture_starts_with(data, "GIF8")) return "gif";
+  if (picture_starts_with(data, "BM")) return "bmp";
   if (data.size() >= 44 && data[40] == 0x20 && data[41] == 0x45 && data[42] == 0x4D && data[43] == 0x46) {
     return "emf";
   }
-  if (starts_with_bytes(data, std::string_view("\xD7\xCD\xC6\x9A", 4)) ||
-      starts_with_bytes(data, std::string_view("\x01\x00\x09\x00", 4))) {
+  if (picture_starts_with(data, std::string_view("\xD7\xCD\xC6\x9A", 4)) ||
+      picture_starts_with(data, std::string_view("\x01\x00\x09\x00", 4))) {
     return "wmf";
   }
   return picture_name_extension(name);
@@ -74,7 +74,7 @@ std::expected<void, DocxError> collect_wordml_pictures(WordmlImport& import, con
     std::size_t length = 0;
     for (const XmlNode& part : child->children) {
       if (const std::string* text = part.text()) {
-        length += text->size() - static_cast<std::size_t>(std::count_if(text->begin(), text->end(), is_ascii_white_space));
+        length += text->size() - static_cast<std::size_t>(std::count_if(text->begin(), text->end(), is_wordml_base64_space));
       }
     }
     if (length > kWordmlMaxPictureBase64) {
@@ -85,7 +85,7 @@ std::expected<void, DocxError> collect_wordml_pictures(WordmlImport& import, con
     for (const XmlNode& part : child->children) {
       if (const std::string* text = part.text()) {
         std::copy_if(text->begin(), text->end(), std::back_inserter(base64),
-                     [](char c) { return !is_ascii_white_space(c); });
+                     [](char c) { return !is_wordml_base64_space(c); });
       }
     }
     std::optional<Bytes> data = base64_decode_unpadded(base64);
