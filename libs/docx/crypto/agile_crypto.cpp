@@ -197,6 +197,27 @@ SecretBytes hash_password(HashAlgorithm algorithm, std::span<const std::uint8_t>
   return h;
 }
 
+SecretBytes protection_password_hash(HashAlgorithm algorithm, std::span<const std::uint8_t> salt,
+                                     std::string_view password, std::uint32_t spin_count) {
+  Bytes utf16 = utf16le_bytes(password);
+  Bytes first = hash_parts(algorithm, {salt, utf16});
+  wipe_bytes(utf16);
+  SecretBytes h(first);
+  wipe_bytes(first);
+
+  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  const EVP_MD* md = evp_md(algorithm);
+  unsigned int length = 0;
+  for (std::uint32_t i = 0; i < spin_count; ++i) {
+    const std::array<std::uint8_t, 4> iterator = segment_block_key(i);
+    EVP_DigestInit_ex(ctx.get(), md, nullptr);
+    EVP_DigestUpdate(ctx.get(), h.data(), h.size());
+    EVP_DigestUpdate(ctx.get(), iterator.data(), iterator.size());
+    EVP_DigestFinal_ex(ctx.get(), h.data(), &length);
+  }
+  return h;
+}
+
 SecretBytes derive_block_key(HashAlgorithm algorithm, std::span<const std::uint8_t> password_hash,
                              std::span<const std::uint8_t> block_key, std::size_t key_length) {
   Bytes digest = hash_parts(algorithm, {password_hash, block_key});
@@ -288,6 +309,23 @@ std::optional<Bytes> base64_decode(std::string_view text) {
     if (padding < 2) out.push_back(static_cast<std::uint8_t>(bits >> 8));
     if (padding < 1) out.push_back(static_cast<std::uint8_t>(bits));
   }
+  return out;
+}
+
+std::optional<Bytes> base64_decode_unpadded(std::string_view text) {
+  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
+  if (text.find('=') != std::string_view::npos) return std::nullopt;
+  const std::size_t whole = text.size() / 4 * 4;
+  std::optional<Bytes> out = base64_decode(text.substr(0, whole));
+  if (!out) return std::nullopt;
+  const std::size_t rest = text.size() - whole;
+  if (rest == 0) return out;
+  if (rest == 1) return std::nullopt;
+  std::string last(text.substr(whole));
+  last.append(4 - rest, '=');
+  std::optional<Bytes> tail = base64_decode(last);
+  if (!tail) return std::nullopt;
+  out->insert(out->end(), tail->begin(), tail->end());
   return out;
 }
 

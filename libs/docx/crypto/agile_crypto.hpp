@@ -77,6 +77,12 @@ Bytes fit_to_length(std::span<const std::uint8_t> data, std::size_t n);
 // min(spin, MAX_SPIN_COUNT) rounds of hash(i as u32 LE, H).
 SecretBytes hash_password(HashAlgorithm algorithm, std::span<const std::uint8_t> salt, std::string_view password,
                           std::uint32_t spin_count);
+// The document-protection password hash: H0 = hash(salt, UTF-16LE password),
+// then `spin_count` rounds of hash(H, i as u32 LE), the counter after the
+// hash. The spin count is not capped here; callers cap it.
+SecretBytes protection_password_hash(HashAlgorithm algorithm, std::span<const std::uint8_t> salt,
+                                     std::string_view password, std::uint32_t spin_count);
+
 SecretBytes derive_block_key(HashAlgorithm algorithm, std::span<const std::uint8_t> password_hash,
                              std::span<const std::uint8_t> block_key, std::size_t key_length);
 Bytes derive_iv(HashAlgorithm algorithm, std::span<const std::uint8_t> salt,
@@ -92,6 +98,9 @@ void write_unicode_lp_p4(Bytes& out, std::string_view text);
 std::string base64_encode(std::span<const std::uint8_t> data);
 // Strict decoding: padding required and correct, unused bits zero.
 std::optional<Bytes> base64_decode(std::string_view text);
+// Decoding without padding: every trailing "=" is ignored, the rest must be
+// whole base64 with its unused bits zero.
+std::optional<Bytes> base64_decode_unpadded(std::string_view text);
 
 // The fixed data-space streams of an encrypted package.
 Bytes dataspace_version_stream();

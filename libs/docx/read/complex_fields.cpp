@@ -1,5 +1,6 @@
 #include "docx/read/complex_fields.hpp"
 
+#include "base/utf8.hpp"
 #include "doc/enclosed_fields.hpp"
 #include "docx/text_util.hpp"
 
@@ -35,10 +36,11 @@ void place_piece(StoryState& story, ParagraphContent& para, Piece piece) {
   }
 }
 
-// The font size recorded for the instruction piece holding byte `offset`.
-std::optional<float> size_at(const OpenField& field, std::size_t offset) {
+// The font size of the last instruction run that starts at or before `offset`.
+std::optional<float> size_at(const std::vector<std::pair<std::size_t, std::optional<float>>>& instr_sizes,
+                             std::size_t offset) {
   std::optional<float> size;
-  for (const auto& [start, piece_size] : field.instr_sizes) {
+  for (const auto& [start, piece_size] : instr_sizes) {
     if (start > offset) break;
     size = piece_size;
   }
@@ -47,20 +49,8 @@ std::optional<float> size_at(const OpenField& field, std::size_t offset) {
 
 // Enclosed characters: the rewritten instruction and the enclosed text, or none.
 std::optional<std::pair<std::string, std::string>> read_enclosed_field(const OpenField& field) {
-  std::optional<doc::EnclosedChars> enclosure = doc::parse_enclosure_field(field.instr);
+  std::optional<doc::EnclosedChars> enclosure = enclosure_from_field(field.instr, field.instr_sizes, field.props.size);
   if (!enclosure) return std::nullopt;
-  // Where the symbol and the text stand: after "(" and after the "," that follows.
-  const std::size_t open = field.instr.find('(');
-  if (open != std::string::npos) {
-    const std::size_t comma = field.instr.find(',', open);
-    if (comma != std::string::npos) {
-      std::size_t symbol_at = open + 1;
-      while (symbol_at < comma && field.instr[symbol_at] == ' ') ++symbol_at;
-      const std::optional<float> symbol_size = size_at(field, symbol_at);
-      const std::optional<float> text_size = size_at(field, comma + 1);
-      if (symbol_size && text_size && *symbol_size - *text_size > 0.01f) enclosure->enlarge = true;
-    }
-  }
   return std::pair{doc::enclosure_field_code(*enclosure), enclosure->text};
 }
 
@@ -71,6 +61,45 @@ bool shows_something(const Piece& piece) {
 }
 
 }  // namespace
+
+std::optional<doc::EnclosedChars> enclosure_from_field(
+    std::string_view instr, const std::vector<std::pair<std::size_t, std::optional<float>>>& instr_sizes,
+    std::optional<float> base_size) {
+  std::optional<doc::EnclosedChars> enclosure = doc::parse_enclosure_field(instr);
+  if (!enclosure) return std::nullopt;
+  // 1. Where the symbol stands: the first character naming the parsed shape.
+  std::optional<std::size_t> symbol_at;
+  for (std::size_t pos = 0; pos < instr.size();) {
+    std::size_t next = pos;
+    base::decode_utf8(instr, next);
+    if (doc::enclosure_shape_of(instr.substr(pos, next - pos)) == enclosure->shape) {
+      symbol_at = pos;
+      break;
+    }
+    pos = next;
+  }
+  if (!symbol_at) return std::nullopt;
+  // 2. Where the text stands: its first character at or after the symbol.
+  std::size_t text_at = *symbol_at;
+  if (!enclosure->text.empty()) {
+    std::size_t first_end = 0;
+    base::decode_utf8(enclosure->text, first_end);
+    const std::size_t found = instr.find(std::string_view(enclosure->text).substr(0, first_end), *symbol_at);
+    if (found != std::string_view::npos) text_at = found;
+  }
+  // 3. The style: an enlarged symbol is larger than the text while the text
+  //    keeps at least the base size (a shrunk text is smaller than the base).
+  const std::optional<float> symbol_size = size_at(instr_sizes, *symbol_at);
+  const std::optional<float> text_size = size_at(instr_sizes, text_at);
+  bool enlarge = false;
+  if (symbol_size && !text_size) {
+    enlarge = !base_size || *symbol_size - *base_size > 0.01f;
+  } else if (symbol_size && text_size) {
+    enlarge = *symbol_size - *text_size > 0.01f && (!base_size || *text_size >= *base_size - 0.01f);
+  }
+  enclosure->enlarge = enlarge;
+  return enclosure;
+}
 
 std::string inline_object_text(const doc::InlineObject& object) {
   if (const auto* field = object.get_if<doc::InlineObject::Field>()) return field->result;

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "doc/char_props.hpp"
+#include "doc/enclosed_fields.hpp"
 #include "doc/inline_object.hpp"
 #include "docx/read/read_context.hpp"
 #include "docx/read/reader_helpers.hpp"
@@ -19,6 +22,14 @@ inline constexpr std::size_t kMaxFieldResultPieces = 100'000;
 inline constexpr std::size_t kMaxFieldInstrBytes = 2'097'151;
 inline constexpr std::size_t kMaxFieldInstrSizes = 64;
 inline constexpr std::size_t kMaxFieldFormBytes = 65'536;
+
+// The enclosed-characters field a closing field stands for, or none: its
+// style (enlarge or shrink) decided from the font sizes of the instruction's
+// runs (start offset, size) and of the run that began the field; a style
+// switch written in the instruction has no effect.
+std::optional<doc::EnclosedChars> enclosure_from_field(
+    std::string_view instr, const std::vector<std::pair<std::size_t, std::optional<float>>>& instr_sizes,
+    std::optional<float> base_size);
 
 struct FieldStack {
   static void begin(StoryState& story, const doc::CharProps& props, std::string instr, bool locked, bool dirty,

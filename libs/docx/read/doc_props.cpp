@@ -290,6 +290,16 @@ BibliographyPart read_bibliography(const XmlElement& root, SourceDedup& dedup, s
   return part;
 }
 
+std::expected<BibliographyPart, DocxError> import_bibliography(std::span<const std::uint8_t> bytes) {
+  static constexpr std::array<NamespacePrefix, 1> kWordBibliography{
+      {{"b", "http://schemas.microsoft.com/office/word/2004/10/bibliography"}}};
+  auto root = parse_xml_part(bytes, kWordBibliography);
+  if (!root) return std::unexpected(root.error());
+  if (!root->named("b:Sources")) return std::unexpected(not_word_error("root element is " + root->name));
+  SourceDedup dedup;
+  return read_bibliography(*root, dedup, kMaxSources);
+}
+
 void read_bibliography_sources(ReadContext& ctx, const Relationships& package_rels, const Relationships& main_rels) {
   SourceDedup dedup;
   for (const std::string& name : custom_xml_candidates(ctx, package_rels, main_rels)) {

@@ -5,12 +5,16 @@
 // document properties. Nothing here fails the document.
 
 #include <cstddef>
+#include <cstdint>
+#include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "doc/document_records.hpp"
+#include "docx/docx_error.hpp"
 #include "docx/read/read_context.hpp"
 #include "docx/xml/xml_element.hpp"
 
@@ -54,6 +58,11 @@ struct BibliographyPart {
 
 // Up to `limit` sources of a "Sources" root, duplicates dropped through `dedup`.
 BibliographyPart read_bibliography(const XmlElement& root, SourceDedup& dedup, std::size_t limit);
+
+// The sources of a sources file (root b:Sources, either bibliography
+// namespace), at most 10,000. Fails with the parser's error or, for another
+// root, NotWord "root element is ...".
+std::expected<BibliographyPart, DocxError> import_bibliography(std::span<const std::uint8_t> bytes);
 
 // The `kind` of a Source for an Office "SourceType" text.
 std::string source_kind_from_word_type(std::string_view text);

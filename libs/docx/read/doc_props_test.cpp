@@ -206,5 +206,32 @@ TEST(ReadCustomProperties, ReadsAtMostTenThousandProperties) {
   EXPECT_EQ(read_custom_properties(root).size(), 10'000u);
 }
 
+// A sources file written with the older Word bibliography namespace reads
+// like one in the package namespace; another root is refused by name.
+TEST(ImportBibliography, ReadsSourcesFilesOfBothNamespaces) {
+  const std::string old_ns =
+      "<?xml version=\"1.0\"?><Sources SelectedStyle=\"\" "
+      "xmlns=\"http://schemas.microsoft.com/office/word/2004/10/bibliography\">"
+      "<Source><Tag>A1</Tag><Title>First</Title></Source><Source><Tag>A1</Tag><Title>Again</Title></Source>"
+      "</Sources>";
+  auto imported = import_bibliography(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(old_ns.data()), old_ns.size()));
+  ASSERT_TRUE(imported) << imported.error().message();
+  ASSERT_EQ(imported->sources.size(), 1u);
+  EXPECT_EQ(imported->sources[0].title, "First");
+
+  const std::string wrong =
+      "<b:Bibliography xmlns:b=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\"/>";
+  auto refused = import_bibliography(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(wrong.data()), wrong.size()));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message(), "not a Word document: root element is b:Bibliography");
+  const std::string broken = "<b:Sources";
+  auto malformed = import_bibliography(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()));
+  ASSERT_FALSE(malformed);
+  EXPECT_TRUE(malformed.error().is<DocxError::Xml>());
+}
+
 }  // namespace
 }  // namespace quiltavel::docx::doc_props_test

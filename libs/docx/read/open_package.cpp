@@ -9,12 +9,14 @@
 
 #include "docx/crypto/encrypted_package.hpp"
 #include "docx/crypto/secret_bytes.hpp"
+#include "docx/package/flat_opc.hpp"
 #include "docx/package/part_checksums.hpp"
 #include "docx/package/part_inflater.hpp"
 #include "docx/package/zip_reader.hpp"
 #include "docx/read/main_part_stream.hpp"
 #include "docx/read/reader.hpp"
 #include "docx/text_util.hpp"
+#include "docx/w2003/wordml_import.hpp"
 
 namespace quiltavel::docx {
 
@@ -106,9 +108,24 @@ std::expected<doc::Document, DocxError> open_package_any(std::span<const std::ui
   if (bytes.size() > kMaxXmlFileBytes) {
     return std::unexpected(limit_error("XML file of " + std::to_string(bytes.size()) + " bytes"));
   }
-  // Neither single-file form (Flat OPC, Word 2003 XML) has a converter in
-  // this reader yet, so every input is answered as not recognised.
+  switch (probe_xml_flavour(bytes)) {
+    case XmlFlavour::FlatOpc:
+      return read_flat_opc(bytes);
+    case XmlFlavour::WordMl2003: {
+      auto parts = read_wordml2003(bytes);
+      if (!parts) return std::unexpected(parts.error());
+      return read_docx_package(*parts);
+    }
+    case XmlFlavour::Unknown:
+      break;
+  }
   return std::unexpected(DocxError{DocxError::NotWordXml{}});
+}
+
+std::expected<doc::Document, DocxError> read_flat_opc(std::span<const std::uint8_t> bytes) {
+  auto parts = read_flat_opc_parts(bytes);
+  if (!parts) return std::unexpected(parts.error());
+  return read_docx_package(*parts);
 }
 
 WordPackageKind word_package_kind(std::string_view extension) {

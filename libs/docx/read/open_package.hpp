@@ -25,6 +25,9 @@ std::expected<doc::Document, DocxError> open_encrypted_package(std::span<const s
 // One XML file: a Flat OPC document or a Word 2003 XML document.
 std::expected<doc::Document, DocxError> open_package_any(std::span<const std::uint8_t> bytes);
 
+// A Flat OPC document, unpacked and read.
+std::expected<doc::Document, DocxError> read_flat_opc(std::span<const std::uint8_t> bytes);
+
 // A file extension (without the dot) to a package kind.
 WordPackageKind word_package_kind(std::string_view extension);
 

@@ -21,32 +21,6 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 constexpr std::size_t kMaxRequiresTokens = 64;
 constexpr std::size_t kMaxRequiresTokenBytes = 128;
 
-// UTF-16 (after its byte-order mark) to UTF-8; a trailing odd byte is ignored
-// and unpaired surrogates become U+FFFD.
-std::string decode_utf16(std::string_view bytes, bool little_endian) {
-  std::string out;
-  out.reserve(bytes.size());
-  const std::size_t units = bytes.size() / 2;
-  auto unit_at = [&](std::size_t i) -> char32_t {
-    const auto a = static_cast<unsigned char>(bytes[2 * i]);
-    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return little_endian ? (char32_t(b) << 8 | a) : (char32_t(a) << 8 | b);
-  };
-  for (std::size_t i = 0; i < units; ++i) {
-    const char32_t u = unit_at(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-      const char32_t low = unit_at(i + 1);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        base::append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    base::append_utf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : u);
-  }
-  return out;
-}
-
 struct StringHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -525,6 +499,30 @@ class PartParser {
 };
 
 }  // namespace
+
+std::string decode_utf16(std::string_view bytes, bool little_endian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t units = bytes.size() / 2;
+  auto unit_at = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]);
+    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return little_endian ? (char32_t(b) << 8 | a) : (char32_t(a) << 8 | b);
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    const char32_t u = unit_at(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      const char32_t low = unit_at(i + 1);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        base::append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    base::append_utf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : u);
+  }
+  return out;
+}
 
 std::optional<char32_t> resolve_xml_reference(std::string_view body) {
   if (body == "lt") return U'<';

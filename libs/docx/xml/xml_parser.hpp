@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "docx/docx_error.hpp"
@@ -57,6 +58,10 @@ struct XmlChildStream {
 std::expected<XmlElement, DocxError> parse_xml_part_streamed(std::string_view bytes,
                                                              const XmlChildStream& stream,
                                                              std::span<const NamespacePrefix> extra = {});
+
+// UTF-16 text (after its byte-order mark) as UTF-8; a trailing odd byte is
+// ignored and unpaired surrogates become U+FFFD.
+std::string decode_utf16(std::string_view bytes, bool little_endian);
 
 // The character a reference body ("#65", "#x41", "amp") stands for, or none
 // when it names nothing valid.
