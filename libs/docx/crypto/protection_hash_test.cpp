@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::protection_hash_test {
 namespace {
 
 constexpr std::string_view kSalt16 = "AAECAwQFBgcICQoLDA0ODw==";  // bytes 0 .. 15
@@ -128,4 +128,4 @@ TEST(ProtectionHash, TransitionalForm) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::protection_hash_test

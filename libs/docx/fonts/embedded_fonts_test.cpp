@@ -10,7 +10,7 @@
 #include "docx/read/open_package.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::embedded_fonts_test {
 namespace {
 
 using testing::ExtraPart;
@@ -105,4 +105,4 @@ TEST(EmbeddedFonts, NothingWithoutAFontTable) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::embedded_fonts_test

@@ -8,7 +8,7 @@
 
 #include "docx/crypto/agile_crypto.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::flat_opc_test {
 namespace {
 
 constexpr std::string_view kPkgDecl = "xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\"";
@@ -271,4 +271,4 @@ TEST(FlatOpcWriter, InlineOrBase64AndTheWholeDocument) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::flat_opc_test

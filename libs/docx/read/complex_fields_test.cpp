@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::complex_fields_test {
 namespace {
 
 // The style of enclosed characters lives only in the font sizes of the
@@ -45,4 +45,4 @@ TEST(EnclosureFromField, StyleFromTheRunSizes) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::complex_fields_test

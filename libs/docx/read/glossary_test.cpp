@@ -11,7 +11,7 @@
 #include "docx/read/open_package.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::glossary_test {
 namespace {
 
 using testing::ExtraPart;
@@ -115,4 +115,4 @@ TEST(GlossaryDocument, KeepsTheFirstTenThousandEntries) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::glossary_test

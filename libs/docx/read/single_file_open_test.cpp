@@ -11,7 +11,7 @@
 #include "docx/read/open_package.hpp"
 #include "docx/read/test_support/docx_builder.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::single_file_open_test {
 namespace {
 
 using testing::build_docx;
@@ -219,4 +219,4 @@ TEST(SingleFileOpen, WordMl2003InUtf16) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::single_file_open_test

@@ -8,7 +8,7 @@
 
 #include "docx/xml/xml_parser.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::wordml_import_test {
 namespace {
 
 constexpr std::string_view kWordmlRootOpen =
@@ -355,4 +355,4 @@ TEST(WordmlImport, StoryLimit) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::wordml_import_test
