@@ -158,6 +158,11 @@ void write_headers_footers(StoryContext& ctx, PackageBuild& build) {
     RelationshipSet relationships;
     const doc::BlockList* blocks = part_blocks(*ctx.document, entry.part_id);
     const doc::BlockList empty;
+    const doc::Document& document = *ctx.document;
+    if (!entry.footer && document.settings.watermark) {
+      ctx.pending_run_markup = write_vml_watermark(*document.settings.watermark, i + 1, document.last_section.page_w,
+                                                   document.last_section.page_h);
+    }
     write_blocks(ctx, writer, blocks ? *blocks : empty, relationships, false, 0);
     ctx.pending_run_markup.reset();
     writer.end_tag(root_name);

@@ -12,7 +12,9 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
 #include "docx/crypto/encrypted_package.hpp"
+#include "docx/package/embedded_parts.hpp"
 #include "docx/package/zip_reader.hpp"
+#include "docx/write/part_registry.hpp"
 #include "docx/read/open_package.hpp"
 
 namespace quiltavel::docx {
@@ -242,6 +244,318 @@ TEST(DocxWriterRoundTrip, BuiltDocumentComesBackWhole) {
   EXPECT_EQ(back.settings, d.settings);
   EXPECT_EQ(back.core, d.core);
   EXPECT_EQ(back.custom_props, d.custom_props);
+}
+
+
+// Two encrypted saves use fresh keys but hold the same package.
+TEST(DocxWriterEncryption, EncryptedSavesDifferButDecryptToThePackage) {
+  const doc::Document d = rich_document();
+  const PartBytes plain = save(d);
+  auto first = write_encrypted_docx_file(d, DocxKind::Document, "s3cret");
+  auto second = write_encrypted_docx_file(d, DocxKind::Document, "s3cret");
+  ASSERT_TRUE(first.has_value()) << first.error().message();
+  ASSERT_TRUE(second.has_value()) << second.error().message();
+  EXPECT_NE(*first, *second);
+  EXPECT_TRUE(is_encrypted_package(*first));
+  auto one = decrypt_agile_package(*first, "s3cret");
+  auto two = decrypt_agile_package(*second, "s3cret");
+  ASSERT_TRUE(one.has_value());
+  ASSERT_TRUE(two.has_value());
+  EXPECT_EQ(PartBytes(one->begin(), one->end()), plain);
+  EXPECT_EQ(PartBytes(two->begin(), two->end()), plain);
+  auto reopened = open_encrypted_package(*first, "s3cret");
+  ASSERT_TRUE(reopened.has_value());
+  EXPECT_EQ(save(*reopened), plain);
+  EXPECT_TRUE(open_encrypted_package(*first, "wrong").error().is<DocxError::WrongPassword>());
+}
+
+// Password rules: empty and over-long passwords are refused with their texts.
+TEST(DocxWriterEncryption, PasswordsOutsideTheRulesAreRefused) {
+  const doc::Document d = doc::Document::create();
+  EXPECT_EQ(write_encrypted_docx_file(d, DocxKind::Document, "").error().message(),
+            "encrypted document: the password is empty");
+  std::string long_password;
+  for (int i = 0; i < 256; ++i) long_password += "\xE6\x97\xA5";  // 256 characters of three bytes each
+  EXPECT_EQ(write_encrypted_docx_file(d, DocxKind::Document, long_password).error().message(),
+            "encrypted document: passwords are at most 255 characters");
+  long_password.resize(255 * 3);
+  EXPECT_TRUE(write_encrypted_docx_file(d, DocxKind::Document, long_password).has_value());
+}
+
+// Kept markup cannot close the elements around it or open new ones.
+TEST(DocxWriterSafety, KeptMarkupIsNeverInjected) {
+  doc::Document d = doc::Document::create();
+  Paragraph p = doc::builders::para("x");
+  append_object(p, InlineObject::Opaque{"docx", "<w:t/></w:r></w:p><w:p><w:r><w:t>evil</w:t>", "plain"});
+  append_object(p, InlineObject::Opaque{"docx", "<w:bookmarkStart w:id=\"9\" w:name=\"a&amp;b\"/>", ""});
+  append_object(p, InlineObject::Opaque{"docx", "<w:proofErr/><w:proofErr/>", ""});
+  d.body = doc::builders::list_of({p});
+  d.styles.latent_styles = std::string("<w:latentStyles/></w:styles><w:styles>");
+  const WrittenParts parts = write_docx_parts(d, DocxKind::Document);
+  const std::string body = part_text(parts, "word/document.xml");
+  EXPECT_EQ(body.find("evil"), std::string::npos);
+  EXPECT_NE(body.find("<w:t xml:space=\"preserve\">plain</w:t>"), std::string::npos);
+  EXPECT_NE(body.find("<w:bookmarkStart w:id=\"9\" w:name=\"a&amp;b\"/>"), std::string::npos);
+  EXPECT_EQ(body.find("w:proofErr"), std::string::npos);
+  const std::string styles = part_text(parts, "word/styles.xml");
+  EXPECT_EQ(styles.find("latentStyles"), std::string::npos);
+  EXPECT_EQ(std::count(styles.begin(), styles.end(), '<') - std::count(styles.begin(), styles.end(), '>'), 0);
+}
+
+// Values that are not finite never reach the XML: each element's fallback is written.
+TEST(DocxWriterSafety, NonFiniteNumbersTakeTheirFallbacks) {
+  doc::Document d = doc::Document::create();
+  CharProps props;
+  props.size = std::numeric_limits<float>::quiet_NaN();
+  props.spacing = std::numeric_limits<float>::infinity();
+  Paragraph p = run_para({{"n", props}});
+  p.props.indent_left = std::numeric_limits<float>::quiet_NaN();
+  p.props.space_after = -std::numeric_limits<float>::infinity();
+  d.body = doc::builders::list_of({p});
+  d.last_section.margin_top = std::numeric_limits<float>::quiet_NaN();
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:sz w:val=\"2\"/>"), std::string::npos);          // NaN size: the smallest size
+  EXPECT_NE(body.find("<w:spacing w:val=\"31680\"/>"), std::string::npos);  // infinity: clamped
+  EXPECT_NE(body.find("<w:ind w:left=\"0\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<w:spacing w:after=\"0\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<w:pgMar w:top=\"0\""), std::string::npos);
+  EXPECT_EQ(body.find("nan"), std::string::npos);
+  EXPECT_EQ(body.find("inf"), std::string::npos);
+}
+
+// A macro project goes only into the kinds that can hold it.
+TEST(DocxWriterKeptParts, VbaProjectOnlyInMacroKinds) {
+  doc::Document d = doc::Document::create();
+  d.passthrough.emplace("word/vbaProject.bin", make_shared_bytes(std::string_view("VBA!")));
+  d.passthrough.emplace("word/vbaData.xml", make_shared_bytes(std::string_view("<wne:vbaSuppData/>")));
+  d.passthrough.emplace(std::string(kVbaProjectRelatedKey),
+                        make_shared_bytes(std::string_view("http://schemas.microsoft.com/office/2006/relationships/"
+                                                           "wordVbaData\tword/vbaData.xml\tapplication/"
+                                                           "vnd.ms-word.vbaData+xml\n")));
+  const WrittenParts plain = write_docx_parts(d, DocxKind::Document);
+  EXPECT_FALSE(has_part(plain, "word/vbaProject.bin"));
+  EXPECT_FALSE(has_part(plain, "word/vbaData.xml"));
+  EXPECT_EQ(part_text(plain, "word/_rels/document.xml.rels").find("vbaProject"), std::string::npos);
+
+  const WrittenParts macro = write_docx_parts(d, DocxKind::MacroDocument);
+  EXPECT_EQ(part_text(macro, "word/vbaProject.bin"), "VBA!");
+  EXPECT_TRUE(has_part(macro, "word/vbaData.xml"));
+  EXPECT_NE(part_text(macro, "word/_rels/vbaProject.bin.rels").find("Target=\"vbaData.xml\""), std::string::npos);
+  EXPECT_NE(part_text(macro, "word/_rels/document.xml.rels").find("Target=\"vbaProject.bin\""), std::string::npos);
+  const doc::Document back = open(save(d, DocxKind::MacroDocument));
+  ASSERT_TRUE(back.passthrough.contains("word/vbaProject.bin"));
+  EXPECT_EQ(*back.passthrough.at("word/vbaProject.bin"), *d.passthrough.at("word/vbaProject.bin"));
+}
+
+// Runs: the pieces a paragraph's text turns into.
+TEST(DocxWriterStories, TextPiecesBecomeRunContent) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"tab", "a\tb", "<w:r><w:t xml:space=\"preserve\">a</w:t><w:tab/><w:t xml:space=\"preserve\">b</w:t></w:r>"},
+      {"breaks", "\n\f\x0E", "<w:r><w:br/><w:br w:type=\"page\"/><w:br w:type=\"column\"/></w:r>"},
+      {"hyphens", "\xC2\xAD\xE2\x80\x91", "<w:r><w:softHyphen/><w:noBreakHyphen/></w:r>"},
+      {"escaped", "<&>\"'", "<w:r><w:t xml:space=\"preserve\">&lt;&amp;&gt;&quot;&apos;</w:t></w:r>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc::Document d = doc::Document::create();
+    d.body = doc::builders::list_of({doc::builders::para(c.text)});
+    const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+    EXPECT_NE(body.find("<w:p>" + c.expected + "</w:p>"), std::string::npos) << body;
+  }
+}
+
+// Revision marks are numbered across the package; a deleted run's text is w:delText.
+TEST(DocxWriterStories, TrackedRunsAreWrappedAndNumbered) {
+  doc::Document d = doc::Document::create();
+  d.revisions.push_back(doc::Revision{doc::RevisionKind::Insert, "", "", std::nullopt});
+  d.revisions.push_back(doc::Revision{doc::RevisionKind::Delete, "Bo", "2024-01-01T00:00:00Z", std::nullopt});
+  CharProps ins;
+  ins.ins = 0;
+  CharProps del;
+  del.del = 1;
+  d.body = doc::builders::list_of({run_para({{"in", ins}, {"out", del}})});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:ins w:id=\"1\" w:author=\"Unknown\"><w:r><w:t xml:space=\"preserve\">in</w:t></w:r></w:ins>"
+                      "<w:del w:id=\"2\" w:author=\"Bo\" w:date=\"2024-01-01T00:00:00Z\"><w:r><w:delText "
+                      "xml:space=\"preserve\">out</w:delText></w:r></w:del>"),
+            std::string::npos)
+      << body;
+  d.settings.remove_personal_info = true;
+  d.settings.remove_date_time = true;
+  const std::string anonymous = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(anonymous.find("<w:del w:id=\"2\" w:author=\"Author\"><w:r>"), std::string::npos);
+}
+
+// Drawings are not written yet; a document holding them still saves and opens.
+TEST(DocxWriterStories, DrawingsAreLeftOutWithoutHarm) {
+  doc::Document d = doc::Document::create();
+  Paragraph p = doc::builders::para("pic");
+  InlineObject::Image image;
+  image.media = "missing.png";
+  image.w = 10;
+  image.h = 10;
+  append_object(p, image);
+  InlineObject::Shape shape;
+  append_object(p, shape);
+  d.body = doc::builders::list_of({p});
+  const doc::Document back = open(save(d));
+  ASSERT_EQ(back.body.size(), 1u);
+  EXPECT_EQ(back.body[0]->para()->text, "pic");
+}
+
+
+// Kept parts come back under their names; one whose name a package can't hold is left out.
+TEST(DocxWriterKeptParts, KeptRootsAreCarriedAndUnsafeNamesDropped) {
+  doc::Document d = doc::Document::create();
+  EmbeddedParts manifest;
+  manifest.emplace("word/people.xml", EmbeddedPart{"application/vnd.openxmlformats-officedocument.wordprocessingml.people+xml", {}});
+  manifest.emplace("word/../outside.xml", EmbeddedPart{"application/xml", {}});
+  d.passthrough.emplace(std::string(kEmbeddedPartsKey), make_shared_bytes(embedded_parts_manifest(manifest)));
+  d.passthrough.emplace("word/people.xml", make_shared_bytes(std::string_view("<w15:people/>")));
+  d.passthrough.emplace("word/../outside.xml", make_shared_bytes(std::string_view("<x/>")));
+  d.passthrough.emplace(std::string(kUnmodelledRootsKey),
+                        make_shared_bytes(std::string_view("D\thttp://schemas.microsoft.com/office/2011/relationships/"
+                                                           "people\tword/people.xml\n"
+                                                           "P\thttp://example.com/x\tword/../outside.xml\n")));
+  const WrittenParts parts = write_docx_parts(d, DocxKind::Document);
+  EXPECT_EQ(part_text(parts, "word/people.xml"), "<w15:people/>");
+  EXPECT_FALSE(has_part(parts, "word/../outside.xml"));
+  EXPECT_NE(part_text(parts, "[Content_Types].xml")
+                .find("<Override PartName=\"/word/people.xml\" ContentType=\"application/"
+                      "vnd.openxmlformats-officedocument.wordprocessingml.people+xml\"/>"),
+            std::string::npos);
+  EXPECT_NE(part_text(parts, "word/_rels/document.xml.rels").find("Target=\"people.xml\""), std::string::npos);
+}
+
+
+bool is_drawing(const InlineObject& object) {
+  return object.is<InlineObject::Image>() || object.is<InlineObject::Graphic>() ||
+         object.is<InlineObject::Shape>() || object.is<InlineObject::Group>() ||
+         object.is<InlineObject::Equation>();
+}
+
+// Drawings are not written yet: both sides of a comparison lose them.
+void strip_drawings(doc::BlockList& blocks) {
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    blocks.make_unique(i).for_each_paragraph_mut([](Paragraph& p) {
+      for (std::size_t k = p.objects.size(); k-- > 0;) {
+        if (!is_drawing(p.objects[k])) continue;
+        std::size_t seen = 0;
+        for (std::uint64_t at = 0; at + 3 <= p.text.size(); ++at) {
+          if (!doc::is_object_char_at(p.text, at)) continue;
+          if (seen++ == k) {
+            ASSERT_TRUE(p.delete_range(at, at + 3).has_value());
+            break;
+          }
+        }
+      }
+    });
+  }
+}
+
+void strip_drawings(doc::Document& d) {
+  strip_drawings(d.body);
+  for (auto& [id, part] : d.parts) strip_drawings(part.blocks);
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The reader's end-to-end fixture: what it opens to is opened again from our save.
+TEST(DocxWriterRoundTrip, ReportFixtureKeepsWhatItHeld) {
+  const fs::path root = fs::path(QUILTAVEL_TESTDATA_DIR) / "e2e" / "report";
+  WrittenParts entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string text = file_text(entry.path());
+    entries.push_back({fs::relative(entry.path(), root).generic_string(), PartBytes(text.begin(), text.end())});
+  }
+  std::sort(entries.begin(), entries.end(), [](const WrittenPart& a, const WrittenPart& b) {
+    return (a.name == "[Content_Types].xml") != (b.name == "[Content_Types].xml") ? a.name == "[Content_Types].xml"
+                                                                                  : a.name < b.name;
+  });
+  auto zipped = zip_parts(entries);
+  ASSERT_TRUE(zipped.has_value());
+  doc::Document original = open(*zipped);
+  const PartBytes saved = save(original);
+  doc::Document back = open(saved);
+  EXPECT_EQ(save(back), saved);
+
+  strip_drawings(original);
+  strip_drawings(back);
+  ASSERT_EQ(back.body.size(), original.body.size());
+  for (std::size_t i = 0; i < original.body.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(*back.body[i] == *original.body[i]);
+  }
+  EXPECT_TRUE(back.last_section == original.last_section);
+  ASSERT_EQ(back.parts.size(), original.parts.size());
+  for (const auto& [id, part] : original.parts) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(back.parts.contains(id));
+    EXPECT_TRUE(back.parts.at(id) == part);
+  }
+  EXPECT_TRUE(back.styles == original.styles);
+  EXPECT_TRUE(back.numbering == original.numbering);
+  EXPECT_EQ(back.comments, original.comments);
+  EXPECT_EQ(back.revisions, original.revisions);
+  EXPECT_EQ(back.settings, original.settings);
+  EXPECT_EQ(back.core, original.core);
+  EXPECT_EQ(back.custom_props, original.custom_props);
+  EXPECT_EQ(back.sources, original.sources);
+  EXPECT_TRUE(back.footnote_separators == original.footnote_separators);
+  EXPECT_TRUE(back.endnote_separators == original.endnote_separators);
+}
+
+// A watermark goes into every header as word art; its header exists even without one of the document's.
+TEST(DocxWriterHeaders, WatermarkHeaderIsWritten) {
+  doc::Document d = doc::Document::create();
+  d.settings.watermark = doc::Watermark{"DRAFT <1>", "Liberation Sans", doc::Rgb{0xC0, 0xC0, 0xC0}, true, true};
+  const WrittenParts parts = write_docx_parts(d, DocxKind::Document);
+  const std::string header = part_text(parts, "word/header1.xml");
+  EXPECT_NE(header.find("<w:p><w:r><w:rPr><w:noProof/></w:rPr><w:pict>"), std::string::npos) << header;
+  EXPECT_NE(header.find("id=\"PowerPlusWaterMarkObject1\""), std::string::npos);
+  EXPECT_NE(header.find("rotation:315;"), std::string::npos);
+  EXPECT_NE(header.find("string=\"DRAFT &lt;1&gt;\""), std::string::npos);
+  EXPECT_NE(header.find("<v:fill opacity=\".5\"/>"), std::string::npos);
+  EXPECT_NE(part_text(parts, "word/document.xml").find("<w:headerReference w:type=\"default\" r:id="),
+            std::string::npos);
+  const doc::Document back = open(save(d));
+  ASSERT_TRUE(back.settings.watermark.has_value());
+  EXPECT_EQ(back.settings.watermark->text, "DRAFT <1>");
+}
+
+// A table of contents is wrapped in its gallery control and its field spans the entries.
+TEST(DocxWriterStories, TableOfContentsBlockIsWrapped) {
+  doc::Document d = doc::Document::create();
+  Paragraph heading = doc::builders::para("Contents");
+  append_object(heading, InlineObject::Field{"TOC \\o \"1-3\"", "", false, false, false, ""});
+  Paragraph one = doc::builders::para("One\t1");
+  one.props.style = std::string("TOC1");
+  Paragraph two = doc::builders::para("Two\t2");
+  two.props.style = std::string("TOC2");
+  d.body = doc::builders::list_of({heading, one, two, doc::builders::para("Body")});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  const std::size_t wrapper = body.find("<w:docPartGallery w:val=\"Table of Contents\"/>");
+  const std::size_t begin = body.find("<w:fldChar w:fldCharType=\"begin\"/>");
+  const std::size_t entry = body.find(">One<");
+  const std::size_t end = body.find("<w:fldChar w:fldCharType=\"end\"/>");
+  const std::size_t close = body.find("</w:sdtContent></w:sdt>");
+  const std::size_t after = body.find(">Body<");
+  ASSERT_NE(wrapper, std::string::npos);
+  EXPECT_LT(wrapper, begin);
+  EXPECT_LT(begin, entry);
+  EXPECT_LT(entry, end);
+  EXPECT_LT(end, close);
+  EXPECT_LT(close, after);
+  EXPECT_LT(body.find(">Contents<"), begin);
 }
 
 }  // namespace

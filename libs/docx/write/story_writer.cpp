@@ -135,6 +135,39 @@ void write_paragraph_block(StoryContext& ctx, XmlWriter& writer, const doc::Para
   write_paragraph(ctx, writer, *rest, relationships, in_body, depth, false);
 }
 
+bool is_toc_field_instruction(std::string_view instr) {
+  const std::vector<std::string_view> words = split_unicode_white_space(instr);
+  return !words.empty() && ascii_iequals(words.front(), "TOC");
+}
+
+// The field paragraph and the last entry paragraph of a table of contents.
+std::optional<std::pair<std::size_t, std::size_t>> find_toc_block_range(const doc::BlockList& blocks) {
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const doc::Paragraph* p = blocks[i]->para();
+    if (!p || p->section) continue;
+    const bool toc = std::any_of(p->objects.begin(), p->objects.end(), [](const doc::InlineObject& object) {
+      const auto* field = object.get_if<doc::InlineObject::Field>();
+      return field && field->result.empty() && is_toc_field_instruction(field->instr);
+    });
+    if (!toc) continue;
+    std::size_t n = 0;
+    for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+      const doc::Paragraph* entry = blocks[j]->para();
+      if (!entry || entry->section || !entry->props.style) break;
+      const std::string_view style = *entry->props.style;
+      if (style.size() < 3 || !style.starts_with("TOC") || style == "TOCHeading") break;
+      ++n;
+    }
+    if (n == 0) return std::nullopt;
+    return std::pair{i, i + n};
+  }
+  return std::nullopt;
+}
+
+constexpr std::string_view kTocWrapperStart =
+    "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Table of Contents\"/><w:docPartUnique/>"
+    "</w:docPartObj></w:sdtPr><w:sdtContent>";
+
 }  // namespace
 
 std::optional<std::string> kept_element_markup(std::string_view text) {
@@ -167,8 +200,24 @@ void write_blocks(StoryContext& ctx, XmlWriter& writer, const doc::BlockList& bl
     return;
   }
   const BlockControls controls = collect_block_controls(blocks);
+  std::optional<std::pair<std::size_t, std::size_t>> toc = in_body ? find_toc_block_range(blocks) : std::nullopt;
+  if (toc) {
+    std::int64_t open = 0;
+    for (std::size_t i = 0; i <= toc->first; ++i) open += static_cast<std::int64_t>(controls.starts[i].size());
+    for (std::size_t i = 0; i < toc->first; ++i) open -= controls.ends[i];
+    if (open > 0) toc.reset();
+  }
+  bool toc_pending = false;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     for (const doc::ContentControl* control : controls.starts[i]) write_sdt_start(ctx, writer, *control);
+    if (toc) {
+      if (i == toc->first) {
+        writer.raw(kTocWrapperStart);
+        ctx.toc_capture = true;
+      }
+      ctx.open_toc_here = i == toc->first + 1 && toc_pending;
+      ctx.close_toc_here = i == toc->second && toc_pending;
+    }
     const doc::Block& block = *blocks[i];
     if (const doc::Table* table = block.table()) {
       write_table(ctx, writer, *table, relationships, depth);
@@ -179,6 +228,13 @@ void write_blocks(StoryContext& ctx, XmlWriter& writer, const doc::BlockList& bl
       }
       std::sort(ctx.inline_control_positions.begin(), ctx.inline_control_positions.end());
       write_paragraph_block(ctx, writer, *paragraph, relationships, in_body, depth);
+    }
+    if (toc) {
+      if (i == toc->first) {
+        ctx.toc_capture = false;
+        toc_pending = ctx.pending_toc_field.has_value();
+      }
+      if (i == toc->second) writer.raw(kContentControlEnd);
     }
     for (std::uint32_t k = 0; k < controls.ends[i]; ++k) writer.raw(kContentControlEnd);
   }

@@ -127,6 +127,11 @@ void write_field_begin(StoryContext& ctx, XmlWriter& writer, std::string_view in
 // not exactly one well-formed element.
 std::optional<std::string> kept_element_markup(std::string_view text);
 
+// The watermark's run markup for the header at `sequence` (1-based), or none
+// for a blank text.
+std::optional<std::string> write_vml_watermark(const doc::Watermark& watermark, std::size_t sequence, float page_w,
+                                               float page_h);
+
 inline constexpr std::string_view kContentControlEnd = "</w:sdtContent></w:sdt>";
 
 }  // namespace quiltavel::docx
