@@ -149,7 +149,7 @@ void write_main_document(StoryContext& ctx, const doc::Document& document, XmlWr
 
 void write_headers_footers(StoryContext& ctx, PackageBuild& build) {
   for (std::size_t i = 0; i < ctx.header_footer_refs.size(); ++i) {
-    const HeaderFooterRef entry = ctx.header_footer_refs[i];
+    const HeaderFooterEntry entry = ctx.header_footer_refs[i];
     XmlWriter writer;
     writer.raw(kXmlDeclaration);
     const auto root = part_root_namespaces();

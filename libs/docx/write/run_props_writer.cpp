@@ -61,7 +61,7 @@ std::string_view brackets_name(doc::CombineBrackets brackets) {
   return "none";
 }
 
-std::string half_points(float points, float low, float high) { return int_text(scaled_round(points, low, high, 2.0)); }
+std::string rpr_half_points(float points, float low, float high) { return int_text(scaled_round(points, low, high, 2.0)); }
 
 std::string font_size_text(float points) {
   if (std::isnan(points)) return "2";
@@ -204,8 +204,8 @@ void write_rpr_body(XmlWriter& writer, const doc::CharProps& p) {
   if (p.color) writer.val_element("w:color", p.color->is_auto() ? std::string("auto") : rgb_hex(*p.color->rgb()));
   if (p.spacing) writer.val_element("w:spacing", twips_text(*p.spacing, -1584.0f, 1584.0f));
   if (p.scale) writer.val_element("w:w", int_text(scaled_round(*p.scale, 1.0f, 600.0f, 1.0)));
-  if (p.kern) writer.val_element("w:kern", half_points(*p.kern, 0.0f, 1638.0f));
-  if (p.position) writer.val_element("w:position", half_points(*p.position, -1584.0f, 1584.0f));
+  if (p.kern) writer.val_element("w:kern", rpr_half_points(*p.kern, 0.0f, 1638.0f));
+  if (p.position) writer.val_element("w:position", rpr_half_points(*p.position, -1584.0f, 1584.0f));
   if (p.size) writer.val_element("w:sz", font_size_text(*p.size));
   if (p.size_cs) writer.val_element("w:szCs", font_size_text(*p.size_cs));
   if (p.highlight) writer.val_element("w:highlight", highlight_name(*p.highlight));

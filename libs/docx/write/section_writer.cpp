@@ -182,14 +182,14 @@ void write_references(StoryContext& ctx, XmlWriter& writer, const doc::HeaderSet
     }
     std::string target;
     std::size_t same_flag = 0;
-    for (const HeaderFooterRef& entry : ctx.header_footer_refs) {
+    for (const HeaderFooterEntry& entry : ctx.header_footer_refs) {
       if (entry.footer != footer) continue;
       ++same_flag;
       if (entry.part_id == part_id) target = entry.file_name;
     }
     if (target.empty()) {
       target = std::string(footer ? "footer" : "header") + int_text(static_cast<std::int64_t>(same_flag) + 1) + ".xml";
-      ctx.header_footer_refs.push_back(HeaderFooterRef{target, part_id, footer});
+      ctx.header_footer_refs.push_back(HeaderFooterEntry{target, part_id, footer});
     }
     const std::string id_text = relationships.add(
         footer ? "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer"

@@ -14,6 +14,7 @@
 #include "docx/write/internal/write_values.hpp"
 #include "docx/write/prop_writers.hpp"
 #include "docx/xml/xml_parser.hpp"
+#include "docx/xml/xml_tokenizer.hpp"
 
 namespace quiltavel::docx {
 
@@ -171,26 +172,58 @@ constexpr std::string_view kTocWrapperStart =
 }  // namespace
 
 std::optional<std::string> kept_element_markup(std::string_view text) {
-  // The text is parsed inside a wrapper of our own: exactly one element child
-  // and nothing but white space beside it, or it is refused. What is written is
-  // our serialisation of that element, so nothing in the text can close or
-  // open markup around it.
-  std::string wrapped = "<quiltavel-kept>";
-  wrapped.append(text);
-  wrapped.append("</quiltavel-kept>");
-  auto parsed = parse_xml_part(wrapped);
-  if (!parsed || parsed->name != "quiltavel-kept") return std::nullopt;
-  const XmlElement* only = nullptr;
-  for (const XmlNode& node : parsed->children) {
-    if (const XmlElement* element = node.element()) {
-      if (only) return std::nullopt;
-      only = element;
-    } else if (const std::string* t = node.text(); t && !trim_unicode_white_space(*t).empty()) {
-      return std::nullopt;
+  // 1. The text must be exactly one element whose tags balance as written: the
+  //    lenient parser would repair anything else, and a repair is where kept
+  //    text could close the markup around it or open new markup.
+  XmlTokenizer tokens(text);
+  std::vector<std::string_view> open;
+  std::size_t roots = 0;
+  while (true) {
+    auto event = tokens.next();
+    if (!event) return std::nullopt;
+    const XmlEvent& e = **event;
+    if (e.kind == XmlEventKind::Eof) break;
+    switch (e.kind) {
+      case XmlEventKind::Start:
+      case XmlEventKind::Empty:
+        if (open.empty() && ++roots > 1) return std::nullopt;
+        if (std::any_of(e.attrs.begin(), e.attrs.end(), [](const XmlRawAttr& a) { return a.malformed; })) {
+          return std::nullopt;
+        }
+        if (e.kind == XmlEventKind::Start) open.push_back(e.text);
+        break;
+      case XmlEventKind::End:
+        if (open.empty() || open.back() != e.text) return std::nullopt;
+        open.pop_back();
+        break;
+      case XmlEventKind::Text:
+        if (open.empty() && !trim_unicode_white_space(e.text).empty()) return std::nullopt;
+        break;
+      case XmlEventKind::CData:
+      case XmlEventKind::Reference:
+        if (open.empty()) return std::nullopt;
+        break;
+      default:
+        return std::nullopt;  // declarations, instructions, document types, comments
     }
   }
-  if (!only) return std::nullopt;
-  return only->to_markup();
+  if (roots != 1 || !open.empty()) return std::nullopt;
+  // 2. What is written is our own serialisation of the parsed element, read
+  //    inside a wrapper that binds the prefixes every part root declares.
+  std::string wrapped = "<quiltavel-kept";
+  for (const auto& [name, value] : part_root_namespaces()) {
+    if (!name.starts_with("xmlns:")) continue;
+    wrapped += ' ' + name + "=\"" + escape_xml(value) + '"';
+  }
+  wrapped += '>';
+  wrapped.append(text);
+  wrapped += "</quiltavel-kept>";
+  auto parsed = parse_xml_part(wrapped);
+  if (!parsed) return std::nullopt;
+  for (const XmlNode& node : parsed->children) {
+    if (const XmlElement* element = node.element()) return element->to_markup();
+  }
+  return std::nullopt;
 }
 
 void write_blocks(StoryContext& ctx, XmlWriter& writer, const doc::BlockList& blocks, RelationshipSet& relationships,

@@ -3,6 +3,7 @@
 
 #include "doc/style_sheet.hpp"
 #include "doc/table_styles.hpp"
+#include "docx/read/styles_part.hpp"
 #include "docx/text_util.hpp"
 #include "docx/write/internal/story_context.hpp"
 #include "docx/write/internal/write_values.hpp"
@@ -14,32 +15,6 @@ namespace quiltavel::docx {
 namespace {
 
 using Attr = std::pair<std::string_view, std::string_view>;
-
-// Built-in styles whose stored names are lower case.
-constexpr std::array<std::string_view, 24> kLowerCaseBuiltinNames = {
-    "header",           "footer",         "caption",          "footnote text",     "endnote text",
-    "annotation text",  "annotation reference", "footnote reference", "endnote reference", "annotation subject",
-    "table of figures", "index heading",  "toa heading",      "list",              "list bullet",
-    "list number",      "body text",      "normal indent",    "page number",       "line number",
-    "envelope address", "macro",          "hyperlink",        "balloon text"};
-
-std::string written_style_name(std::string_view name) {
-  for (std::string_view builtin : kLowerCaseBuiltinNames) {
-    if (ascii_iequals(name, builtin)) return std::string(builtin);
-  }
-  auto numbered = [&](std::string_view display, std::string_view written) -> std::optional<std::string> {
-    if (name.size() == display.size() + 1 && name.starts_with(display) && name.back() >= '0' && name.back() <= '9') {
-      return std::string(written) + name.back();
-    }
-    return std::nullopt;
-  };
-  if (auto n = numbered("Heading ", "heading ")) return *n;
-  if (auto n = numbered("heading ", "heading ")) return *n;
-  if (auto n = numbered("TOC ", "toc ")) return *n;
-  if (auto n = numbered("toc ", "toc ")) return *n;
-  if (auto n = numbered("Index ", "index ")) return *n;
-  return std::string(name);
-}
 
 std::string_view conventional_default(doc::StyleKind kind) {
   switch (kind) {
@@ -173,7 +148,7 @@ std::string write_styles_part(const doc::StyleSheet& sheet) {
     if (is_default) attrs.emplace_back("w:default", "1");
     if (!style.builtin) attrs.emplace_back("w:customStyle", "1");
     writer.start_tag("w:style", attrs);
-    writer.val_element("w:name", written_style_name(style.name.empty() ? style.id : style.name));
+    writer.val_element("w:name", style_stored_name(style.name.empty() ? style.id : style.name));
     if (style.based_on) writer.val_element("w:basedOn", *style.based_on);
     if (style.next) writer.val_element("w:next", *style.next);
     if (style.linked) writer.val_element("w:link", *style.linked);

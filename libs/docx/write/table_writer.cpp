@@ -18,7 +18,7 @@ namespace {
 using Attr = std::pair<std::string_view, std::string_view>;
 using OwnedAttrs = std::vector<std::pair<std::string, std::string>>;
 
-std::string fiftieths(float value, float cap) { return int_text(scaled_round(value, 0.0f, cap, 50.0)); }
+std::string pct_fiftieths(float value, float cap) { return int_text(scaled_round(value, 0.0f, cap, 50.0)); }
 
 std::string_view anchor_name(doc::FloatRel rel) {
   switch (rel) {
@@ -41,7 +41,7 @@ std::string_view float_align_name(doc::FloatAlign align, bool horizontal) {
 
 void write_table_width(XmlWriter& writer, std::string_view name, const doc::TableProps& p, bool auto_when_unset) {
   if (p.width_pct) {
-    const std::string w = fiftieths(*p.width_pct, 1000.0f);
+    const std::string w = pct_fiftieths(*p.width_pct, 1000.0f);
     const Attr attrs[] = {{"w:w", w}, {"w:type", "pct"}};
     writer.empty_tag(name, attrs);
   } else if (p.width) {
@@ -154,7 +154,7 @@ void write_cell_props_body(XmlWriter& writer, const doc::CellProps& p) {
     const Attr attrs[] = {{"w:w", w}, {"w:type", "dxa"}};
     writer.empty_tag("w:tcW", attrs);
   } else if (p.width_pct) {
-    const std::string w = fiftieths(*p.width_pct, 100.0f);
+    const std::string w = pct_fiftieths(*p.width_pct, 100.0f);
     const Attr attrs[] = {{"w:w", w}, {"w:type", "pct"}};
     writer.empty_tag("w:tcW", attrs);
   } else {

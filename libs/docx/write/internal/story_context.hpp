@@ -21,7 +21,7 @@
 
 namespace quiltavel::docx {
 
-struct HeaderFooterRef {
+struct HeaderFooterEntry {
   std::string file_name;  // "header1.xml"
   std::uint32_t part_id = 0;
   bool footer = false;
@@ -72,7 +72,7 @@ struct StoryContext {
   std::vector<std::uint64_t> inline_control_positions;
 
   // Headers and footers.
-  std::vector<HeaderFooterRef> header_footer_refs;
+  std::vector<HeaderFooterEntry> header_footer_refs;
   doc::HeaderSet headers_in_force;
   std::uint32_t watermark_header_id = 0;
 
