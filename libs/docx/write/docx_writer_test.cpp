@@ -644,5 +644,26 @@ TEST(DocxWriterStories, TableOfContentsBlockIsWrapped) {
   EXPECT_LT(body.find(">Contents<"), begin);
 }
 
+
+// Right-to-left text inside a left-to-right run is cut out and marked with rtl and its language.
+TEST(DocxWriterStories, RightToLeftPiecesAreSplitOff) {
+  doc::Document d = doc::Document::create();
+  d.body = doc::builders::list_of({doc::builders::para("abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def")});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:r><w:t xml:space=\"preserve\">abc </w:t></w:r>"
+                      "<w:r><w:rPr><w:rtl/><w:lang w:bidi=\"he-IL\"/></w:rPr><w:t xml:space=\"preserve\">"
+                      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</w:t></w:r>"
+                      "<w:r><w:t xml:space=\"preserve\"> def</w:t></w:r>"),
+            std::string::npos)
+      << body;
+  // A run whose direction is already set is left whole.
+  CharProps ltr;
+  ltr.rtl = false;
+  d.body = doc::builders::list_of({run_para({{"a \xD8\xB3", ltr}})});
+  const std::string whole = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(whole.find("<w:r><w:rPr><w:rtl w:val=\"0\"/></w:rPr><w:t xml:space=\"preserve\">a \xD8\xB3</w:t></w:r>"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace quiltavel::docx

@@ -13,6 +13,9 @@
 #include "docx/write/internal/story_context.hpp"
 #include "docx/write/internal/write_values.hpp"
 #include "docx/write/prop_writers.hpp"
+#include "docx/write/rtl_runs.hpp"
+#include "doc/resolved_para.hpp"
+#include "doc/style_sheet.hpp"
 #include "docx/xml/xml_parser.hpp"
 #include "docx/xml/xml_tokenizer.hpp"
 
@@ -297,14 +300,15 @@ struct RunPiece {
   const doc::CharProps* props = nullptr;
 };
 
-std::vector<RunPiece> run_pieces(const doc::Paragraph& p) {
+std::vector<RunPiece> run_pieces(const doc::Paragraph& p, const std::vector<RunSegment>& segments) {
   std::vector<RunPiece> pieces;
   std::size_t object_index = 0;
-  std::uint64_t start = 0;
-  for (const doc::Run& run : p.runs) {
-    const std::uint64_t end = std::min<std::uint64_t>(start + run.len, p.text.size());
-    const doc::CharProps* props = &run.props;
-    const bool symbols = run.props.sym_font && !trim_unicode_white_space(*run.props.sym_font).empty();
+  for (const RunSegment& segment : segments) {
+    if (segment.end < segment.start || segment.end > p.text.size()) continue;
+    const std::uint64_t start = segment.start;
+    const std::uint64_t end = segment.end;
+    const doc::CharProps* props = segment.props;
+    const bool symbols = props->sym_font && !trim_unicode_white_space(*props->sym_font).empty();
     std::string buffer;
     auto flush = [&] {
       if (buffer.empty()) return;
@@ -343,7 +347,6 @@ std::vector<RunPiece> run_pieces(const doc::Paragraph& p) {
       buffer.append(p.text, char_start, pos - char_start);
     }
     flush();
-    start = end;
   }
   return pieces;
 }
@@ -462,7 +465,18 @@ void write_paragraph(StoryContext& ctx, XmlWriter& writer, const doc::Paragraph&
   }
 
   // 5 to 7. Runs, hyperlinks and objects.
-  const std::vector<RunPiece> pieces = run_pieces(paragraph);
+  // Direction and style languages matter only for text with right-to-left characters.
+  const doc::StyleSheet& styles = ctx.document->styles;
+  bool rtl_paragraph = false;
+  bool style_bidi_language = false;
+  if (has_rtl_characters(paragraph.text)) {
+    rtl_paragraph = styles.resolve_para(paragraph.props, nullptr).bidi;
+    const std::optional<std::string> style =
+        paragraph.props.style ? std::optional<std::string>(*paragraph.props.style) : std::nullopt;
+    style_bidi_language = style_has_bidi_language(styles, style);
+  }
+  const std::vector<RunSegment> segments = split_bidi_segments(paragraph, rtl_paragraph, style_bidi_language, styles);
+  const std::vector<RunPiece> pieces = run_pieces(paragraph, segments);
   std::string open_link;
   auto close_link = [&] {
     if (open_link.empty()) return;
