@@ -11,6 +11,7 @@
 #include "doc/block.hpp"
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
+#include "doc/enclosed_fields.hpp"
 #include "docx/crypto/encrypted_package.hpp"
 #include "docx/package/embedded_parts.hpp"
 #include "docx/package/zip_reader.hpp"
@@ -663,6 +664,38 @@ TEST(DocxWriterStories, RightToLeftPiecesAreSplitOff) {
   const std::string whole = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
   EXPECT_NE(whole.find("<w:r><w:rPr><w:rtl w:val=\"0\"/></w:rPr><w:t xml:space=\"preserve\">a \xD8\xB3</w:t></w:r>"),
             std::string::npos);
+}
+
+
+// Fields: a whole field's five runs, and enclosed characters in runs of their own sizes.
+TEST(DocxWriterStories, FieldsAreWrittenAsComplexFields) {
+  doc::Document d = doc::Document::create();
+  Paragraph p = doc::builders::para("");
+  append_object(p, InlineObject::Field{" PAGE ", "3", true, true, false, ""});
+  d.body = doc::builders::list_of({p});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:fldLock=\"1\" w:dirty=\"true\"/></w:r>"
+                      "<w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+                      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                      "<w:r><w:t xml:space=\"preserve\">3</w:t></w:r>"
+                      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"),
+            std::string::npos)
+      << body;
+
+  CharProps ten;
+  ten.size = 10.0f;
+  Paragraph enclosed = doc::builders::para("");
+  append_object(enclosed,
+                InlineObject::Field{doc::enclosure_field_code(doc::EnclosedChars{"A", false, doc::EnclosureShape::Circle}),
+                                    "", false, false, false, ""},
+                ten);
+  d.body = doc::builders::list_of({enclosed});
+  const std::string circled = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(circled.find("<w:r><w:rPr><w:position w:val=\"2\"/><w:sz w:val=\"14\"/></w:rPr><w:instrText "
+                         "xml:space=\"preserve\">A</w:instrText></w:r>"),
+            std::string::npos)
+      << circled;
+  EXPECT_EQ(circled.find("separate"), std::string::npos);
 }
 
 }  // namespace

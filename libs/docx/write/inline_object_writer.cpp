@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "doc/enclosed_fields.hpp"
 #include "doc/paragraph.hpp"
+#include "doc/resolved_char.hpp"
+#include "doc/style_sheet.hpp"
 #include "docx/text_util.hpp"
 #include "docx/write/internal/story_context.hpp"
 #include "docx/write/internal/write_values.hpp"
@@ -68,11 +71,53 @@ bool is_toc_instruction(std::string_view instr) {
   return !words.empty() && ascii_iequals(words.front(), "TOC");
 }
 
+float half_point_round(double points) { return static_cast<float>(std::round(points * 2.0) / 2.0); }
+
+// Enclosed characters: the symbol and the text each in runs of their own, so
+// that each keeps its own size; no separator and no result.
+void write_enclosure_field(StoryContext& ctx, XmlWriter& writer, const doc::InlineObject::Field& field,
+                           const doc::EnclosedChars& enclosure, const doc::CharProps& props) {
+  float size = props.size.value_or(0.0f);
+  if (!props.size) size = ctx.document->styles.resolve_char(std::nullopt, nullptr, props).size;
+  if (!std::isfinite(size)) size = 10.0f;
+  size = std::clamp(size, 1.0f, 1638.0f);
+  doc::CharProps symbol_props = props;
+  doc::CharProps text_props = props;
+  if (enclosure.enlarge) {
+    symbol_props.size = half_point_round(1.5 * size);
+    symbol_props.position = -half_point_round(0.2 * size);
+  } else {
+    text_props.size = std::max(half_point_round(0.7 * size), 1.0f);
+    text_props.position = half_point_round(0.1 * size);
+  }
+  const std::string code = doc::enclosure_base_code(enclosure);
+  const std::size_t comma = code.find(',');
+  const std::string_view head = std::string_view(code).substr(0, comma);
+  const std::string_view text = std::string_view(code).substr(comma + 1, code.size() - comma - 2);
+  open_revision_wrappers(ctx, writer, props);
+  writer.start_tag("w:r");
+  write_rpr(writer, props);
+  std::vector<Attr> begin{{"w:fldCharType", "begin"}};
+  if (field.locked) begin.emplace_back("w:fldLock", "1");
+  writer.empty_tag("w:fldChar", begin);
+  writer.end_tag("w:r");
+  write_instr_run(ctx, writer, symbol_props, " " + std::string(head));
+  write_instr_run(ctx, writer, props, ",");
+  write_instr_run(ctx, writer, text_props, text);
+  write_instr_run(ctx, writer, props, ")");
+  write_fld_char_run(writer, props, "end");
+  close_revision_wrappers(ctx, writer, props);
+}
+
 void write_field(StoryContext& ctx, XmlWriter& writer, const doc::InlineObject::Field& field,
                  const doc::CharProps& props) {
   if (ctx.toc_capture && is_toc_instruction(field.instr)) {
     ctx.toc_capture = false;
     ctx.pending_toc_field = PendingTocField{field.instr, field.locked, field.dirty, props};
+    return;
+  }
+  if (std::optional<doc::EnclosedChars> enclosure = doc::parse_enclosure_field(field.instr)) {
+    write_enclosure_field(ctx, writer, field, *enclosure, props);
     return;
   }
   open_revision_wrappers(ctx, writer, props);
