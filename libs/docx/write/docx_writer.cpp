@@ -15,6 +15,7 @@
 #include "docx/text_util.hpp"
 #include "docx/write/internal/story_context.hpp"
 #include "docx/write/internal/write_values.hpp"
+#include "docx/write/media_parts.hpp"
 #include "docx/write/part_writers.hpp"
 
 namespace quiltavel::docx {
@@ -526,7 +527,12 @@ WrittenParts write_docx_parts(const doc::Document& original, DocxKind kind) {
   RelationshipSet package_rels;
 
   // 3. Media names (pictures are written by the drawing writer; the page background uses them here).
-  for (const auto& [name, bytes] : document.media) ctx.media_names.emplace(name, name);
+  ctx.media_names = media_file_names(document.media);
+  {
+    std::vector<std::string> files;
+    for (const auto& [name, file] : ctx.media_names) files.push_back(file);
+    reserve_media_names(registry, files);
+  }
 
   // 4. Comment paragraph ids, fixed before any story is written.
   const auto comment_para_ids = assign_comment_para_ids(ctx);
@@ -565,11 +571,8 @@ WrittenParts write_docx_parts(const doc::Document& original, DocxKind kind) {
     if (bytes == document.media.end() || !bytes->second) continue;
     const std::string file = ctx.media_names.find(name)->second;
     const std::size_t dot = file.rfind('.');
-    if (dot != std::string::npos) {
-      const std::string extension = ascii_lower(std::string_view(file).substr(dot + 1));
-      const std::string type = extension == "jpg" || extension == "jpeg" ? "image/jpeg" : "image/" + extension;
-      build.defaults.emplace(extension, type);
-    }
+    build.defaults.insert_or_assign(ascii_lower(dot == std::string::npos ? file : file.substr(dot + 1)),
+                                    media_content_type(file));
     build.parts.push_back(WrittenPart{"word/media/" + file, PartBytes(*bytes->second)});
   }
 

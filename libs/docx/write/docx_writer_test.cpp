@@ -15,6 +15,7 @@
 #include "docx/crypto/encrypted_package.hpp"
 #include "docx/package/embedded_parts.hpp"
 #include "docx/package/zip_reader.hpp"
+#include "docx/write/media_parts.hpp"
 #include "docx/write/part_registry.hpp"
 #include "docx/read/open_package.hpp"
 
@@ -696,6 +697,38 @@ TEST(DocxWriterStories, FieldsAreWrittenAsComplexFields) {
             std::string::npos)
       << circled;
   EXPECT_EQ(circled.find("separate"), std::string::npos);
+}
+
+
+// Media names: safe characters, sniffed extensions and unique names; only used media become parts.
+TEST(DocxWriterMedia, FileNamesAndTheBackgroundPicture) {
+  doc::PartMap media;
+  media.emplace("a b/photo.PNG", make_shared_bytes(std::string_view("\x89PNG....")));
+  media.emplace("photo.png", make_shared_bytes(std::string_view("\x89PNG....")));
+  media.emplace("..", make_shared_bytes(std::string_view("\xFF\xD8\xFF\xE0")));
+  media.emplace("x.dat", make_shared_bytes(std::string_view("GIF89a")));
+  const auto names = media_file_names(media);
+  EXPECT_EQ(names.at(".."), "image.jpeg");
+  EXPECT_EQ(names.at("a b/photo.PNG"), "abphoto.PNG");
+  EXPECT_EQ(names.at("photo.png"), "photo.png");
+  EXPECT_EQ(names.at("x.dat"), "x.dat.gif");
+  EXPECT_EQ(media_content_type("abphoto.PNG"), "image/png");
+  EXPECT_EQ(media_content_type("x"), "application/octet-stream");
+
+  doc::Document d = doc::Document::create();
+  d.media = media;
+  d.settings.page_color = doc::Rgb{0x10, 0x20, 0x30};
+  d.settings.page_picture = doc::PagePicture{"photo.png", "", ""};
+  const WrittenParts parts = write_docx_parts(d, DocxKind::Document);
+  const std::string body = part_text(parts, "word/document.xml");
+  EXPECT_NE(body.find("<w:background w:color=\"102030\"><v:background id=\"_x0000_s1025\" o:bwmode=\"white\">"
+                      "<v:fill r:id=\"rId1\"/></v:background></w:background><w:body>"),
+            std::string::npos)
+      << body;
+  EXPECT_TRUE(has_part(parts, "word/media/photo.png"));
+  EXPECT_FALSE(has_part(parts, "word/media/image.jpeg"));
+  EXPECT_NE(part_text(parts, "[Content_Types].xml").find("<Default Extension=\"png\" ContentType=\"image/png\"/>"),
+            std::string::npos);
 }
 
 }  // namespace
