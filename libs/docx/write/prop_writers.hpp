@@ -18,6 +18,8 @@ namespace quiltavel::docx {
 // The children of w:rPr in schema order, each only when set; link, revisions,
 // the symbol font and the tracked change are not written here.
 void write_rpr_body(XmlWriter& writer, const doc::CharProps& props);
+// Whether the record sets anything besides link and revisions.
+bool has_run_formatting(const doc::CharProps& props);
 // A whole w:rPr, or nothing when the record without link and revisions is empty.
 void write_rpr(XmlWriter& writer, const doc::CharProps& props);
 // The w14 effect elements (glow, shadow, reflection, outline, fill) of a sanitised copy.

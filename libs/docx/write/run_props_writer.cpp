@@ -250,8 +250,14 @@ void write_rpr_body(XmlWriter& writer, const doc::CharProps& p) {
   }
 }
 
+bool has_run_formatting(const doc::CharProps& props) {
+  // Most runs carry no link and no revision: test them without a copy.
+  const bool plain = !props.link && !props.ins && !props.del && !props.fmt_change;
+  return !(plain ? props.is_empty() : props.clone_without_revisions().is_empty());
+}
+
 void write_rpr(XmlWriter& writer, const doc::CharProps& props) {
-  if (props.clone_without_revisions().is_empty()) return;
+  if (!has_run_formatting(props)) return;
   writer.start_tag("w:rPr");
   write_rpr_body(writer, props);
   writer.end_tag("w:rPr");

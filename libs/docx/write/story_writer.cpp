@@ -412,7 +412,7 @@ void write_paragraph(StoryContext& ctx, XmlWriter& writer, const doc::Paragraph&
   // 2 and 3. Properties.
   doc::ParaProps props = paragraph.props;
   if (!drop_cap) props.drop_cap.reset();
-  const bool mark_rpr = !paragraph.mark.clone_without_revisions().is_empty() ||
+  const bool mark_rpr = has_run_formatting(paragraph.mark) ||
                         mark_has_revisions(ctx, paragraph.mark) || paragraph.mark.fmt_change.has_value();
   const bool section = in_body && paragraph.section.has_value();
   if (!(props == doc::ParaProps{}) || mark_rpr || section) {
