@@ -25,6 +25,11 @@ bool is_rtl_char(char32_t c) {
 bool has_rtl_characters(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Every right-to-left character is encoded with a lead byte of 0xD6 or above.
+    if (static_cast<unsigned char>(text[pos]) < 0xD6) {
+      ++pos;
+      continue;
+    }
     if (is_rtl_char(base::decode_utf8(text, pos))) return true;
   }
   return false;

@@ -321,6 +321,18 @@ std::vector<RunPiece> run_pieces(const doc::Paragraph& p, const std::vector<RunS
     };
     std::size_t pos = start;
     while (pos < end) {
+      // Ordinary ASCII goes to the buffer a stretch at a time.
+      if (!symbols) {
+        std::size_t plain = pos;
+        while (plain < end) {
+          const auto b = static_cast<unsigned char>(p.text[plain]);
+          if (b < 0x20 || b >= 0x80) break;
+          ++plain;
+        }
+        buffer.append(p.text, pos, plain - pos);
+        pos = plain;
+        if (pos >= end) break;
+      }
       const std::size_t char_start = pos;
       const char32_t c = base::decode_utf8(p.text, pos);
       switch (c) {
@@ -498,12 +510,12 @@ void write_paragraph(StoryContext& ctx, XmlWriter& writer, const doc::Paragraph&
       ++i;
       continue;
     }
-    const std::string link = piece.props->link ? std::string(*piece.props->link) : std::string();
+    const std::string_view link = piece.props->link ? std::string_view(*piece.props->link) : std::string_view();
     if (link != open_link) {
       close_link();
       if (!link.empty()) {
         if (link.starts_with('#')) {
-          const std::pair<std::string_view, std::string_view> attrs[] = {{"w:anchor", std::string_view(link).substr(1)},
+          const std::pair<std::string_view, std::string_view> attrs[] = {{"w:anchor", link.substr(1)},
                                                                          {"w:history", "1"}};
           writer.start_tag("w:hyperlink", attrs);
         } else {
@@ -512,7 +524,7 @@ void write_paragraph(StoryContext& ctx, XmlWriter& writer, const doc::Paragraph&
           const std::pair<std::string_view, std::string_view> attrs[] = {{"r:id", id}, {"w:history", "1"}};
           writer.start_tag("w:hyperlink", attrs);
         }
-        open_link = link;
+        open_link = std::string(link);
       }
     }
     if (piece.kind == PieceKind::Object) {
