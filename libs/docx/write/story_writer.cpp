@@ -421,13 +421,18 @@ void write_paragraph(StoryContext& ctx, XmlWriter& writer, const doc::Paragraph&
     writer.start_tag("w:p");
   }
 
-  // 2 and 3. Properties.
-  doc::ParaProps props = paragraph.props;
-  if (!drop_cap) props.drop_cap.reset();
+  // 2 and 3. Properties; a copy only when a drop cap must be left out.
+  static const doc::ParaProps kNoParaProps;
+  std::optional<doc::ParaProps> without_drop_cap;
+  if (!drop_cap && paragraph.props.drop_cap) {
+    without_drop_cap = paragraph.props;
+    without_drop_cap->drop_cap.reset();
+  }
+  const doc::ParaProps& props = without_drop_cap ? *without_drop_cap : paragraph.props;
   const bool mark_rpr = has_run_formatting(paragraph.mark) ||
                         mark_has_revisions(ctx, paragraph.mark) || paragraph.mark.fmt_change.has_value();
   const bool section = in_body && paragraph.section.has_value();
-  if (!(props == doc::ParaProps{}) || mark_rpr || section) {
+  if (!(props == kNoParaProps) || mark_rpr || section) {
     writer.start_tag("w:pPr");
     if (props.num_change) {
       auto attrs = revision_attr_list(ctx, props.num_change->rev);
