@@ -731,5 +731,88 @@ TEST(DocxWriterMedia, FileNamesAndTheBackgroundPicture) {
             std::string::npos);
 }
 
+
+// Content controls: one around a whole paragraph is written at block level, one inside text at run level.
+TEST(DocxWriterStories, ContentControlsAtBlockAndRunLevel) {
+  doc::Document d = doc::Document::create();
+  doc::ContentControl whole = doc::ContentControl::create(doc::ControlKind::Text{true});
+  whole.block = true;
+  whole.tag = "t&1";
+  whole.id = -7;
+  whole.lock = doc::ControlLock::SdtLocked;
+  whole.extra = {"<w15:appearance w15:val=\"hidden\"/>", "<w:tabIndex w:val=\"2\"/>", "</w:sdtPr><w:p>"};
+  Paragraph block = doc::builders::para("");
+  append_object(block, InlineObject::ControlStart{whole});
+  (void)block.insert_text(block.text.size(), "all", CharProps{});
+  append_object(block, InlineObject::ControlEnd{});
+  doc::ContentControl inner = doc::ContentControl::create(doc::ControlKind::DropDown{{{"One", ""}, {"Two", "2"}}, ""});
+  Paragraph inline_control = doc::builders::para("pick ");
+  append_object(inline_control, InlineObject::ControlStart{inner});
+  (void)inline_control.insert_text(inline_control.text.size(), "One", CharProps{});
+  append_object(inline_control, InlineObject::ControlEnd{});
+  d.body = doc::builders::list_of({block, inline_control});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:body><w:sdt><w:sdtPr><w:tag w:val=\"t&amp;1\"/><w:id w:val=\"-7\"/><w:lock "
+                      "w:val=\"sdtLocked\"/><w:tabIndex w:val=\"2\"/><w:text w:multiLine=\"1\"/><w15:appearance "
+                      "w15:val=\"hidden\"/></w:sdtPr><w:sdtContent><w:p><w:r><w:t xml:space=\"preserve\">all</w:t>"
+                      "</w:r></w:p></w:sdtContent></w:sdt>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<w:t xml:space=\"preserve\">pick </w:t></w:r><w:sdt><w:sdtPr><w:dropDownList>"
+                      "<w:listItem w:displayText=\"One\" w:value=\"One\"/><w:listItem w:displayText=\"Two\" "
+                      "w:value=\"2\"/></w:dropDownList></w:sdtPr><w:sdtContent><w:r><w:t xml:space=\"preserve\">One"
+                      "</w:t></w:r></w:sdtContent></w:sdt></w:p>"),
+            std::string::npos)
+      << body;
+  const doc::Document back = open(save(d));
+  ASSERT_EQ(back.body.size(), 2u);
+  EXPECT_EQ(back.body[1]->para()->text, inline_control.text);
+}
+
+// Comments carry paragraph ids, their extension parts and the privacy settings.
+TEST(DocxWriterComments, PartsIdsAndPrivacy) {
+  doc::Document d = rich_document();
+  d.settings.remove_personal_info = true;
+  const WrittenParts parts = write_docx_parts(d, DocxKind::Document);
+  const std::string comments = part_text(parts, "word/comments.xml");
+  EXPECT_NE(comments.find("<w:comment w:id=\"7\" w:author=\"Author\" w:date=\"2024-05-06T07:08:09Z\" "
+                          "w:initials=\"A\"><w:p w14:paraId=\"10000001\" w14:textId=\"77777777\">"),
+            std::string::npos)
+      << comments;
+  EXPECT_NE(part_text(parts, "word/commentsExtended.xml").find("<w15:commentEx w15:paraId=\"10000001\" w15:done=\"0\"/>"),
+            std::string::npos);
+  EXPECT_NE(part_text(parts, "word/commentsIds.xml")
+                .find("<w16cid:commentId w16cid:paraId=\"10000001\" w16cid:durableId=\"10000001\"/>"),
+            std::string::npos);
+  EXPECT_NE(part_text(parts, "word/commentsExtensible.xml")
+                .find("<w16cex:commentExtensible w16cex:durableId=\"10000001\" w16cex:dateUtc=\"2024-05-06T07:08:09Z\"/>"),
+            std::string::npos);
+  const std::string core = part_text(parts, "docProps/core.xml");
+  EXPECT_EQ(core.find("dc:creator"), std::string::npos);
+  EXPECT_NE(core.find("<dc:title>A &amp; B</dc:title>"), std::string::npos);
+  const std::string body = part_text(parts, "word/document.xml");
+  EXPECT_NE(body.find("<w:commentRangeEnd w:id=\"7\"/><w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr>"
+                      "<w:commentReference w:id=\"7\"/></w:r>"),
+            std::string::npos);
+}
+
+// Notes: default separators, then the notes in order of first reference.
+TEST(DocxWriterNotes, SeparatorsAndReferenceOrder) {
+  const WrittenParts parts = write_docx_parts(rich_document(), DocxKind::Document);
+  const std::string notes = part_text(parts, "word/footnotes.xml");
+  EXPECT_NE(notes.find("<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:pPr><w:spacing w:after=\"0\" "
+                       "w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:r><w:separator/></w:r></w:p></w:footnote>"
+                       "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\">"),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("<w:footnote w:id=\"1\"><w:p><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+                       "<w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\">The note.</w:t></w:r></w:p></w:footnote>"),
+            std::string::npos)
+      << notes;
+  EXPECT_FALSE(has_part(parts, "word/endnotes.xml"));
+  EXPECT_NE(part_text(parts, "word/settings.xml").find("<w:footnote w:id=\"-1\"/><w:footnote w:id=\"0\"/></w:footnotePr>"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace quiltavel::docx
