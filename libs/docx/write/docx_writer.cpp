@@ -597,6 +597,15 @@ WrittenParts write_docx_parts(const doc::Document& original, DocxKind kind) {
     build.overrides.emplace_back("/docProps/custom.xml",
                                  "application/vnd.openxmlformats-officedocument.custom-properties+xml");
   }
+  if (!document.sources.empty()) {
+    package_rels.add(rel_type("customXml"), "customXml/item1.xml", false);
+    RelationshipSet item_rels;
+    item_rels.add(rel_type("customXmlProps"), "itemProps1.xml", false);
+    build.finish_part("customXml/item1.xml", write_bibliography_item(document),
+                      "application/vnd.openxmlformats-officedocument.customXml+xml", item_rels);
+    build.finish_part("customXml/itemProps1.xml", write_bibliography_item_props(),
+                      "application/vnd.openxmlformats-officedocument.customXmlProperties+xml", RelationshipSet{});
+  }
   build.parts.insert(build.parts.begin(), WrittenPart{"_rels/.rels", to_bytes(write_relationships_part(package_rels))});
   build.parts.insert(build.parts.begin(), WrittenPart{"[Content_Types].xml", to_bytes(write_content_types(build))});
   return std::move(build.parts);

@@ -174,6 +174,16 @@ void build_rich_document(doc::Document& out) {
   d.core.title = "A & B";
   d.core.creator = "Dee";
   d.custom_props.push_back(doc::CustomProp{"Client", "lpwstr", "Acme <Ltd>"});
+  doc::Source source;
+  source.tag = "Doe24";
+  source.kind = "article";
+  source.author = "Doe, Jane Q; Roe, Rick";
+  source.title = "On <things>";
+  source.year = "2024";
+  source.journal = "J";
+  source.doi = "10.1/x";
+  d.sources.push_back(source);
+  d.settings.bib_style = std::string("APA");
   out = std::move(d);
 }
 
@@ -257,6 +267,7 @@ TEST(DocxWriterRoundTrip, BuiltDocumentComesBackWhole) {
   EXPECT_EQ(back.settings, d.settings);
   EXPECT_EQ(back.core, d.core);
   EXPECT_EQ(back.custom_props, d.custom_props);
+  EXPECT_EQ(back.sources, d.sources);
 }
 
 

@@ -31,6 +31,9 @@ std::string write_core_props_part(const doc::Document& document);
 std::string write_app_props_part(const doc::Document& document);
 // Empty when the document has no custom properties.
 std::string write_custom_props_part(const doc::Document& document);
+// The bibliography sources as a custom XML item, and that item's properties.
+std::string write_bibliography_item(const doc::Document& document);
+std::string write_bibliography_item_props();
 
 }  // namespace quiltavel::docx
 
