@@ -172,6 +172,64 @@ void write_headers_footers(StoryContext& ctx, PackageBuild& build) {
   }
 }
 
+// The glossary document from the model's building blocks, with its own copies
+// of the styles and numbering parts.
+void write_glossary(StoryContext& ctx, PackageBuild& build, RelationshipSet& document_rels) {
+  const doc::Document& document = *ctx.document;
+  if (document.glossary.empty()) return;
+  PartRegistry& registry = *ctx.registry;
+  registry.glossary_written = true;
+  const std::vector<std::string> names =
+      unique_part_names(registry, {"word/glossary", "word/glossaryStyles", "word/glossaryNumbering"}, ".xml");
+  XmlWriter writer;
+  writer.raw(kXmlDeclaration);
+  const auto root = part_root_namespaces();
+  writer.start_tag("w:glossaryDocument", root_attrs(root));
+  writer.start_tag("w:docParts");
+  RelationshipSet relationships;
+  static const std::string kTypes[] = {"none", "normal", "autoExp", "toolbar", "speller", "formFld", "bbPlcHdr"};
+  static const std::string kBehaviors[] = {"content", "p", "pg"};
+  const std::vector<std::string_view> types(std::begin(kTypes), std::end(kTypes));
+  const std::vector<std::string_view> behaviors(std::begin(kBehaviors), std::end(kBehaviors));
+  for (const doc::BuildingBlock& block : document.glossary) {
+    writer.start_tag("w:docPart");
+    writer.start_tag("w:docPartPr");
+    writer.val_element("w:name", block.name);
+    if (!block.style.empty()) writer.val_element("w:style", block.style);
+    writer.start_tag("w:category");
+    writer.val_element("w:name", block.category.empty() ? std::string_view("General") : std::string_view(block.category));
+    writer.val_element("w:gallery", block.gallery.empty() ? std::string_view("docParts") : std::string_view(block.gallery));
+    writer.end_tag("w:category");
+    writer.val_list("w:types", "w:type", block.types, types);
+    writer.val_list("w:behaviors", "w:behavior", block.behaviors, behaviors);
+    if (!block.description.empty()) writer.val_element("w:description", block.description);
+    if (!block.guid.empty()) writer.val_element("w:guid", block.guid);
+    writer.end_tag("w:docPartPr");
+    writer.start_tag("w:docPartBody");
+    if (block.blocks.empty()) {
+      writer.empty_tag("w:p");
+    } else {
+      write_blocks(ctx, writer, block.blocks, relationships, false, 0);
+    }
+    writer.end_tag("w:docPartBody");
+    writer.end_tag("w:docPart");
+  }
+  writer.end_tag("w:docParts");
+  writer.end_tag("w:glossaryDocument");
+  auto without_folder = [](const std::string& name) { return name.substr(std::string_view("word/").size()); };
+  relationships.add(rel_type("styles"), without_folder(names[1]), false);
+  const bool numbering = numbering_part_needed(document.numbering);
+  if (numbering) relationships.add(rel_type("numbering"), without_folder(names[2]), false);
+  document_rels.add(rel_type("glossaryDocument"), without_folder(names[0]), false);
+  build.finish_part(names[0], writer.take(), wordprocessing_type("document.glossary+xml"), relationships);
+  build.finish_part(names[1], write_styles_part(document.styles), wordprocessing_type("styles+xml"),
+                    RelationshipSet{});
+  if (numbering) {
+    build.finish_part(names[2], write_numbering_part(document.numbering), wordprocessing_type("numbering+xml"),
+                      RelationshipSet{});
+  }
+}
+
 void write_separator_note(StoryContext& ctx, XmlWriter& writer, std::string_view element, std::string_view type,
                           std::string_view id, const std::optional<doc::BlockList>& content,
                           RelationshipSet& relationships) {
@@ -543,6 +601,7 @@ WrittenParts write_docx_parts(const doc::Document& original, DocxKind kind) {
 
   // 6 to 8. Headers and footers, notes.
   write_headers_footers(ctx, build);
+  write_glossary(ctx, build, document_rels);
   const bool footnotes = write_notes_part(ctx, build, document_rels, true);
   const bool endnotes = write_notes_part(ctx, build, document_rels, false);
 

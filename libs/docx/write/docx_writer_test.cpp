@@ -184,6 +184,14 @@ void build_rich_document(doc::Document& out) {
   source.doi = "10.1/x";
   d.sources.push_back(source);
   d.settings.bib_style = std::string("APA");
+  doc::BuildingBlock entry;
+  entry.name = "Sign-off";
+  entry.gallery = "autoTxt";
+  entry.category = "General";
+  entry.types = {"normal"};
+  entry.behaviors = {"content"};
+  entry.blocks = doc::builders::list_of({doc::builders::para("Kind regards")});
+  d.glossary.push_back(entry);
   out = std::move(d);
 }
 
@@ -268,6 +276,7 @@ TEST(DocxWriterRoundTrip, BuiltDocumentComesBackWhole) {
   EXPECT_EQ(back.core, d.core);
   EXPECT_EQ(back.custom_props, d.custom_props);
   EXPECT_EQ(back.sources, d.sources);
+  EXPECT_EQ(back.glossary, d.glossary);
 }
 
 
