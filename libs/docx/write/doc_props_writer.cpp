@@ -176,8 +176,9 @@ std::string write_custom_props_part(const doc::Document& document) {
     }
     const bool known = std::find(std::begin(kTypes), std::end(kTypes), prop.kind) != std::end(kTypes);
     writer.start_tag("property", attrs);
-    writer.text_element("vt:" + std::string(known ? std::string_view(prop.kind) : std::string_view("lpwstr")), {},
-                        prop.value);
+    std::string element = "vt:";
+    element.append(known ? std::string_view(prop.kind) : std::string_view("lpwstr"));
+    writer.text_element(element, {}, prop.value);
     writer.end_tag("property");
   }
   writer.end_tag("Properties");

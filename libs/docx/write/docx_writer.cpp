@@ -92,7 +92,9 @@ struct PackageBuild {
                                   to_bytes(write_relationships_part(relationships))});
     }
     parts.push_back(WrittenPart{std::string(name), std::move(bytes)});
-    overrides.emplace_back("/" + std::string(name), std::string(content_type));
+    std::string part_name = "/";
+    part_name.append(name);
+    overrides.emplace_back(std::move(part_name), std::string(content_type));
   }
 };
 

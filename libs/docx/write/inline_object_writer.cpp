@@ -101,7 +101,9 @@ void write_enclosure_field(StoryContext& ctx, XmlWriter& writer, const doc::Inli
   if (field.locked) begin.emplace_back("w:fldLock", "1");
   writer.empty_tag("w:fldChar", begin);
   writer.end_tag("w:r");
-  write_instr_run(ctx, writer, symbol_props, " " + std::string(head));
+  std::string symbol_code = " ";
+  symbol_code.append(head);
+  write_instr_run(ctx, writer, symbol_props, symbol_code);
   write_instr_run(ctx, writer, props, ",");
   write_instr_run(ctx, writer, text_props, text);
   write_instr_run(ctx, writer, props, ")");
