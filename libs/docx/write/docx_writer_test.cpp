@@ -834,5 +834,19 @@ TEST(DocxWriterNotes, SeparatorsAndReferenceOrder) {
             std::string::npos);
 }
 
+
+// A field start without its end is left out of the package; the caller's document keeps it.
+TEST(DocxWriterStories, UnpairedFieldMarksAreLeftOutOfTheCopyOnly) {
+  doc::Document d = doc::Document::create();
+  Paragraph p = doc::builders::para("a");
+  append_object(p, InlineObject::FieldStart{"REF x", false, false});
+  (void)p.insert_text(p.text.size(), "b", CharProps{});
+  d.body = doc::builders::list_of({p});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_EQ(body.find("fldChar"), std::string::npos);
+  EXPECT_NE(body.find("<w:t xml:space=\"preserve\">ab</w:t>"), std::string::npos) << body;
+  EXPECT_EQ(d.body[0]->para()->objects.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quiltavel::docx
