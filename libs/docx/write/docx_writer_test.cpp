@@ -848,5 +848,26 @@ TEST(DocxWriterStories, UnpairedFieldMarksAreLeftOutOfTheCopyOnly) {
   EXPECT_EQ(d.body[0]->para()->objects.size(), 1u);
 }
 
+
+// A move's deleted side: one range around both runs, each run in its own w:moveFrom, text kept as w:t.
+TEST(DocxWriterStories, MoveRangesSpanTheMovedRuns) {
+  doc::Document d = doc::Document::create();
+  d.revisions.push_back(doc::Revision{doc::RevisionKind::Delete, "Mo", "", std::string("move1")});
+  CharProps moved;
+  moved.del = 0;
+  CharProps moved_bold = moved;
+  moved_bold.bold = true;
+  d.body = doc::builders::list_of({run_para({{"one", moved}, {"two", moved_bold}, {" rest", CharProps{}}}),
+                                   doc::builders::para("next")});
+  const std::string body = part_text(write_docx_parts(d, DocxKind::Document), "word/document.xml");
+  EXPECT_NE(body.find("<w:p><w:moveFromRangeStart w:id=\"1\" w:name=\"move1\" w:author=\"Mo\"/>"
+                      "<w:moveFrom w:id=\"2\" w:author=\"Mo\"><w:r><w:t xml:space=\"preserve\">one</w:t></w:r>"
+                      "</w:moveFrom><w:moveFrom w:id=\"3\" w:author=\"Mo\"><w:r><w:rPr><w:b/></w:rPr><w:t "
+                      "xml:space=\"preserve\">two</w:t></w:r></w:moveFrom><w:moveFromRangeEnd w:id=\"1\"/><w:r>"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(body.find("moveFromRangeStart", body.find("moveFromRangeEnd")), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quiltavel::docx
