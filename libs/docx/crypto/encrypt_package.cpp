@@ -13,9 +13,13 @@ namespace {
 constexpr std::string_view kEncryptionNamespace = "http://schemas.microsoft.com/office/2006/encryption";
 constexpr std::string_view kPasswordKeyEncryptor = "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
 
-SecretBytes random_secret(std::size_t size) {
+// Keys, salts and verifiers come only from a random generator that reports
+// success: a package encrypted with predictable keys is never written.
+std::expected<SecretBytes, DocxError> random_secret(std::size_t size) {
   SecretBytes bytes(size);
-  RAND_bytes(bytes.data(), static_cast<int>(size));
+  if (RAND_bytes(bytes.data(), static_cast<int>(size)) != 1) {
+    return std::unexpected(encrypted_error("couldn't draw random bytes for the encryption keys"));
+  }
   return bytes;
 }
 
@@ -47,11 +51,20 @@ std::expected<Bytes, DocxError> encrypt_agile_package(std::span<const std::uint8
   const std::uint32_t spin = std::min(spin_count, MAX_SPIN_COUNT);
   const HashAlgorithm sha512 = HashAlgorithm::Sha512;
 
-  const SecretBytes key_data_salt = random_secret(16);
-  const SecretBytes encryptor_salt = random_secret(16);
-  const SecretBytes intermediate_key = random_secret(32);
-  const SecretBytes verifier_input = random_secret(16);
-  const SecretBytes hmac_key = random_secret(64);
+  auto key_data_salt_drawn = random_secret(16);
+  auto encryptor_salt_drawn = random_secret(16);
+  auto intermediate_key_drawn = random_secret(32);
+  auto verifier_input_drawn = random_secret(16);
+  auto hmac_key_drawn = random_secret(64);
+  for (const auto* drawn : {&key_data_salt_drawn, &encryptor_salt_drawn, &intermediate_key_drawn,
+                            &verifier_input_drawn, &hmac_key_drawn}) {
+    if (!*drawn) return std::unexpected(drawn->error());
+  }
+  const SecretBytes& key_data_salt = *key_data_salt_drawn;
+  const SecretBytes& encryptor_salt = *encryptor_salt_drawn;
+  const SecretBytes& intermediate_key = *intermediate_key_drawn;
+  const SecretBytes& verifier_input = *verifier_input_drawn;
+  const SecretBytes& hmac_key = *hmac_key_drawn;
 
   // The EncryptedPackage stream: length, then the segments.
   Bytes stream;

@@ -10,6 +10,7 @@
 #include "docx/read/borders_shading.hpp"
 #include "docx/read/element_helpers.hpp"
 #include "docx/read/para_props.hpp"
+#include "docx/text_util.hpp"
 #include "docx/read/run_props.hpp"
 #include "docx/read/table_props.hpp"
 #include "docx/xml/xml_parser.hpp"
@@ -265,6 +266,19 @@ std::string style_display_name(std::string_view name) {
     if (name.size() == family.stored_prefix.size() + 1 && name.starts_with(family.stored_prefix) &&
         name.back() >= '0' && name.back() <= '9') {
       return std::string(family.display_prefix) + name.back();
+    }
+  }
+  return std::string(name);
+}
+
+std::string style_stored_name(std::string_view name) {
+  for (const BuiltinName& entry : kBuiltinNames) {
+    if (ascii_iequals(entry.display, name)) return std::string(entry.stored);
+  }
+  for (const NumberedFamily& family : kNumberedFamilies) {
+    if (name.size() == family.display_prefix.size() + 1 && name.starts_with(family.display_prefix) &&
+        name.back() >= '0' && name.back() <= '9') {
+      return std::string(family.stored_prefix) + name.back();
     }
   }
   return std::string(name);

@@ -23,6 +23,10 @@ std::expected<void, DocxError> read_styles_part(ReadContext& ctx, std::string_vi
 // lower-case names ("footnote text", "heading 1", ...) capitalised as the
 // model shows them; every other name unchanged.
 std::string style_display_name(std::string_view name);
+// The inverse the styles writer uses: a built-in display name (ASCII case
+// ignored) to its stored form; "Heading 1", "TOC 2" and "Index 3" (case as
+// shown) to "heading 1", "toc 2", "index 3"; every other name unchanged.
+std::string style_stored_name(std::string_view name);
 
 // The list id a w:numPr without w:numId is read with.
 inline constexpr std::uint32_t kUnsetListId = 4'294'967'295u;

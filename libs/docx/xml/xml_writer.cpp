@@ -12,7 +12,7 @@ void XmlWriter::attrs(XmlAttrList list) {
     out_ += ' ';
     out_.append(name);
     out_ += "=\"";
-    out_ += escape_xml(value);
+    append_escaped_xml(out_, value);
     out_ += '"';
   }
 }
@@ -39,7 +39,7 @@ void XmlWriter::empty_tag(std::string_view name, XmlAttrList list) {
 
 void XmlWriter::text_element(std::string_view name, XmlAttrList list, std::string_view text) {
   start_tag(name, list);
-  out_ += escape_xml(text);
+  append_escaped_xml(out_, text);
   end_tag(name);
 }
 
@@ -61,11 +61,19 @@ void XmlWriter::val_list(std::string_view wrapper, std::string_view item, std::s
   end_tag(wrapper);
 }
 
-std::string escape_xml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void append_escaped_xml(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Plain ASCII that needs no escaping is copied a stretch at a time.
+    std::size_t plain = pos;
+    while (plain < text.size()) {
+      const auto b = static_cast<unsigned char>(text[plain]);
+      if (b < 0x20 || b >= 0x80 || b == '"' || b == '&' || b == '\'' || b == '<' || b == '>') break;
+      ++plain;
+    }
+    out.append(text, pos, plain - pos);
+    pos = plain;
+    if (pos >= text.size()) break;
     const std::size_t start = pos;
     const char32_t c = base::decode_utf8(text, pos);
     switch (c) {
@@ -87,6 +95,12 @@ std::string escape_xml(std::string_view text) {
       out.append(text.substr(start, pos - start));
     }
   }
+}
+
+std::string escape_xml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped_xml(out, text);
   return out;
 }
 

@@ -41,6 +41,8 @@ class XmlWriter {
 // Escapes text for content and attribute values alike; characters XML cannot
 // carry are dropped.
 std::string escape_xml(std::string_view text);
+// The same, appended to `out`.
+void append_escaped_xml(std::string& out, std::string_view text);
 
 // The namespace declarations (and mc:Ignorable) of every WordprocessingML part root.
 std::vector<std::pair<std::string, std::string>> part_root_namespaces();
