@@ -492,7 +492,7 @@ void write_kept_parts(StoryContext& ctx, PackageBuild& build, RelationshipSet& d
   auto added_before = [&](std::string_view name) {
     return std::any_of(added.begin(), added.end(), [&](const std::string& a) { return ascii_iequals(a, name); });
   };
-  if (auto related = document.passthrough.find(kVbaProjectRelatedKey);
+  if (auto related = document.passthrough.find(kVbaRelatedKey);
       related != document.passthrough.end() && related->second) {
     const std::string text = utf8_lossy(std::span<const std::uint8_t>(*related->second));
     for (std::string_view line : split_lines(text, 64)) {

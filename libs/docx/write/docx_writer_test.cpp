@@ -19,7 +19,7 @@
 #include "docx/write/part_registry.hpp"
 #include "docx/read/open_package.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::docx_writer_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -361,7 +361,7 @@ TEST(DocxWriterKeptParts, VbaProjectOnlyInMacroKinds) {
   doc::Document d = doc::Document::create();
   d.passthrough.emplace("word/vbaProject.bin", make_shared_bytes(std::string_view("VBA!")));
   d.passthrough.emplace("word/vbaData.xml", make_shared_bytes(std::string_view("<wne:vbaSuppData/>")));
-  d.passthrough.emplace(std::string(kVbaProjectRelatedKey),
+  d.passthrough.emplace(std::string(kVbaRelatedKey),
                         make_shared_bytes(std::string_view("http://schemas.microsoft.com/office/2006/relationships/"
                                                            "wordVbaData\tword/vbaData.xml\tapplication/"
                                                            "vnd.ms-word.vbaData+xml\n")));
@@ -870,4 +870,4 @@ TEST(DocxWriterStories, MoveRangesSpanTheMovedRuns) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::docx_writer_test

@@ -7,7 +7,7 @@
 #include "doc/style_sheet.hpp"
 #include "docx/write/docx_writer.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::part_writers_test {
 namespace {
 
 std::string after_root(const std::string& part, std::string_view root) {
@@ -152,4 +152,4 @@ TEST(SectionWriter, PageColumnsAndNumbering) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::part_writers_test

@@ -10,7 +10,7 @@
 #include "doc/para_props.hpp"
 #include "doc/text_effects.hpp"
 
-namespace quiltavel::docx {
+namespace quiltavel::docx::prop_writers_test {
 namespace {
 
 using doc::CharProps;
@@ -175,4 +175,4 @@ TEST(ParaPropsWriter, DropCapFrame) {
 }
 
 }  // namespace
-}  // namespace quiltavel::docx
+}  // namespace quiltavel::docx::prop_writers_test
