@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.hpp"
+
 namespace quiltavel::docx {
 
-// The text with every malformed UTF-8 sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-inline std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
-  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+using base::utf8_lossy;
 
 // None when the bytes are well-formed UTF-8, else a description of the first fault.
 std::optional<std::string> utf8_fault(std::string_view bytes);
