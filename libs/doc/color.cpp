@@ -3,34 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "base/utf8.hpp"
+#include "base/unicode_ranges.hpp"
 
 namespace quiltavel::doc {
 namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-// Removes characters with the Unicode White_Space property from both ends.
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t next = begin;
-        if (!is_white_space(base::decode_utf8(text, next))) break;
-        begin = next;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = base::prev_char_boundary(text, end);
-        std::size_t pos = start;
-        if (!is_white_space(base::decode_utf8(text, pos)) || pos != end) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -63,7 +39,7 @@ std::string Rgb::to_hex() const {
 }
 
 std::optional<Rgb> parse_hex_color(std::string_view text) {
-    std::string_view rest = trim_white_space(text);
+    std::string_view rest = base::trim_unicode_white_space(text);
     while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
     if (rest.size() != 6) return std::nullopt;
     std::array<std::uint8_t, 3> parts{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/unicode_ranges.hpp"
 #include "base/utf8.hpp"
 
 namespace quiltavel::doc {
@@ -18,12 +19,6 @@ constexpr float kMinScale = 1.0f;
 constexpr float kMaxScale = 600.0f;
 constexpr float kMaxPosition = 800.0f;
 constexpr char kDefaultFont[] = "Aptos";
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 bool flag(const std::optional<bool>& value) { return value.value_or(false); }
 
@@ -42,7 +37,7 @@ bool is_drawn(const Border& border) {
 bool is_blank_text(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (!is_white_space(base::decode_utf8(text, pos))) return false;
+        if (!base::is_unicode_white_space(base::decode_utf8(text, pos))) return false;
     }
     return true;
 }

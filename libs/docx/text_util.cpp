@@ -22,28 +22,6 @@ std::optional<std::string> utf8_fault(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-std::string_view trim_unicode_white_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t pos = start;
-    if (!is_unicode_white_space(base::decode_utf8(text, pos))) break;
-    start = pos;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    std::size_t prev = base::prev_char_boundary(text, end);
-    std::size_t pos = prev;
-    if (!is_unicode_white_space(base::decode_utf8(text, pos)) || pos != end) break;
-    end = prev;
-  }
-  return text.substr(start, end - start);
-}
-
 std::vector<std::string_view> split_unicode_white_space(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t pos = 0;
