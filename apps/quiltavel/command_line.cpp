@@ -6,15 +6,6 @@
 #include "build_info.hpp"
 
 namespace quiltavel::app {
-namespace {
-
-std::string with_replacements(const std::string& raw) {
-  std::string out;
-  for (std::size_t pos = 0; pos < raw.size();) base::append_utf8(out, base::decode_utf8(raw, pos));
-  return out;
-}
-
-}  // namespace
 
 std::string usage_text() {
   return "Quiltavel Local - offline desktop editor\n\nUSAGE:\n  QuiltavelLocal [--sample] [FILE\u2026]\n\nOPTIONS:\n"
@@ -39,7 +30,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (!strings.empty() && strings.back() == "--control") {
       result.exit = ImmediateExit{
-          "", fmt::format("quiltavel: argument {} is not valid Unicode: {}\n", i + 1, with_replacements(arg)), 2};
+          "", fmt::format("quiltavel: argument {} is not valid Unicode: {}\n", i + 1, base::utf8_lossy(arg)), 2};
       return result;
     }
     result.launch.raw_paths.push_back(arg);

@@ -54,5 +54,13 @@ TEST(CommandLine, InvalidUnicodeArguments) {
   EXPECT_EQ(refused.exit->err, "quiltavel: argument 2 is not valid Unicode: a\uFFFDz\n");
 }
 
+// A cut-off sequence once gave one U+FFFD per byte in the refusal message.
+TEST(CommandLine, RefusedArgumentShowsOneReplacementPerIllFormedSubpart) {
+  const auto refused = parse_command_line({"--control", "a\xE2\x82" "b"});
+  ASSERT_TRUE(refused.exit);
+  EXPECT_EQ(refused.exit->code, 2);
+  EXPECT_EQ(refused.exit->err, "quiltavel: argument 2 is not valid Unicode: a\uFFFDb\n");
+}
+
 }  // namespace
 }  // namespace quiltavel::app::command_line_test

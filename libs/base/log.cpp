@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "base/unicode_ranges.hpp"
 #include "base/utf8.hpp"
 
 namespace quiltavel::base {
@@ -28,11 +29,7 @@ std::string_view trim_ascii_space(std::string_view s) {
 // Trims Unicode White_Space at both ends (the filter variable's blank test).
 bool is_blank_unicode(std::string_view s) {
   for (std::size_t pos = 0; pos < s.size();) {
-    const char32_t c = decode_utf8(s, pos);
-    const bool space = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-                       (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-                       c == 0x205F || c == 0x3000;
-    if (!space) return false;
+    if (!is_unicode_white_space(decode_utf8(s, pos))) return false;
   }
   return true;
 }

@@ -13,48 +13,63 @@ bool is_char_boundary(std::string_view text, std::size_t offset) {
   return !is_continuation(static_cast<unsigned char>(text[offset]));
 }
 
-char32_t decode_utf8(std::string_view text, std::size_t& pos) {
-  constexpr char32_t kReplacement = 0xFFFD;
-  if (pos >= text.size()) {
-    ++pos;
-    return kReplacement;
-  }
+Utf8Char decode_utf8_char(std::string_view text, std::size_t pos) {
   const auto b0 = static_cast<unsigned char>(text[pos]);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  int extra;
+  if (b0 < 0x80) return {b0, 1, Utf8Status::WellFormed};
+  // The lead byte fixes the length and the range of the second byte; that
+  // range is what rules out overlong forms, surrogates and values past
+  // U+10FFFF. Every later byte is a plain continuation byte.
+  std::size_t length;
   char32_t c;
-  char32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, c = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, c = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, c = b0 & 0x07, min = 0x10000;
+  unsigned char second_lo = 0x80;
+  unsigned char second_hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, c = b0 & 0x0F;
+    if (b0 == 0xE0) second_lo = 0xA0;
+    if (b0 == 0xED) second_hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, c = b0 & 0x07;
+    if (b0 == 0xF0) second_lo = 0x90;
+    if (b0 == 0xF4) second_hi = 0x8F;
   } else {
-    ++pos;
-    return kReplacement;
+    return {};
   }
-  if (pos + static_cast<std::size_t>(extra) >= text.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<unsigned char>(text[pos + i]);
-    if (!is_continuation(b)) {
-      ++pos;
-      return kReplacement;
-    }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (pos + k >= text.size()) return {0xFFFD, k, Utf8Status::Truncated};
+    const auto b = static_cast<unsigned char>(text[pos + k]);
+    const unsigned char lo = k == 1 ? second_lo : 0x80;
+    const unsigned char hi = k == 1 ? second_hi : 0xBF;
+    if (b < lo || b > hi) return {0xFFFD, k, Utf8Status::IllFormed};
     c = (c << 6) | (b & 0x3F);
   }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+  return {c, length, Utf8Status::WellFormed};
+}
+
+char32_t decode_utf8(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) {
     ++pos;
-    return kReplacement;
+    return 0xFFFD;
   }
-  pos += static_cast<std::size_t>(extra) + 1;
-  return c;
+  const Utf8Char decoded = decode_utf8_char(text, pos);
+  pos += decoded.length;
+  return decoded.value;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const Utf8Char decoded = decode_utf8_char(bytes, pos);
+    if (decoded.status == Utf8Status::WellFormed) {
+      out.append(bytes.substr(pos, decoded.length));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    pos += decoded.length;
+  }
+  return out;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -84,10 +99,9 @@ std::size_t utf8_length(std::string_view text) {
 
 bool is_valid_utf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
-    const char32_t c = decode_utf8(text, pos);
-    // A genuine U+FFFD takes three bytes; a replacement for bad input one.
-    if (c == 0xFFFD && pos - start != 3) return false;
+    const Utf8Char decoded = decode_utf8_char(text, pos);
+    if (decoded.status != Utf8Status::WellFormed) return false;
+    pos += decoded.length;
   }
   return true;
 }

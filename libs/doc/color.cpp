@@ -1,33 +1,13 @@
 #include "doc/color.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 #include <array>
 #include <utility>
 
-#include "base/utf8.hpp"
 #include "base/ascii.hpp"
 
 namespace quiltavel::doc {
 namespace {
-
-
-// Removes characters with the Unicode White_Space property from both ends.
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t next = begin;
-        if (!base::is_white_space(base::decode_utf8(text, next))) break;
-        begin = next;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = base::prev_char_boundary(text, end);
-        std::size_t pos = start;
-        if (!base::is_white_space(base::decode_utf8(text, pos)) || pos != end) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -50,7 +30,7 @@ std::string Rgb::to_hex() const {
 }
 
 std::optional<Rgb> parse_hex_color(std::string_view text) {
-    std::string_view rest = trim_white_space(text);
+    std::string_view rest = base::trim_unicode_white_space(text);
     while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
     if (rest.size() != 6) return std::nullopt;
     std::array<std::uint8_t, 3> parts{};

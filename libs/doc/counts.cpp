@@ -6,6 +6,7 @@
 
 #include <unicode/uchar.h>
 
+#include "base/unicode_ranges.hpp"
 #include "base/utf8.hpp"
 #include "doc/document.hpp"
 #include "doc/list_label.hpp"
@@ -16,17 +17,7 @@ namespace quiltavel::doc {
 namespace {
 
 // White_Space characters and the object placeholder.
-bool is_separator(char32_t c) {
-    switch (c) {
-        case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D:
-        case 0x0020: case 0x0085: case 0x00A0: case 0x1680:
-        case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        case 0xFFFC:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
-}
+bool is_separator(char32_t c) { return c == 0xFFFC || base::is_unicode_white_space(c); }
 
 bool is_word_char(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

@@ -1,5 +1,5 @@
 #include "doc/resolved_char.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,6 @@ constexpr float kMaxScale = 600.0f;
 constexpr float kMaxPosition = 800.0f;
 constexpr char kDefaultFont[] = "Aptos";
 
-
 bool flag(const std::optional<bool>& value) { return value.value_or(false); }
 
 // The value (or `fallback` when unset or NaN, so no NaN reaches layout) clamped into range.
@@ -38,7 +37,7 @@ bool is_drawn(const Border& border) {
 bool is_blank_text(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (!base::is_white_space(base::decode_utf8(text, pos))) return false;
+        if (!base::is_unicode_white_space(base::decode_utf8(text, pos))) return false;
     }
     return true;
 }

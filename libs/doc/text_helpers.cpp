@@ -29,45 +29,6 @@ std::string filter_chars(std::string_view text, Keep keep) {
 
 }  // namespace
 
-bool is_unicode_white_space(char32_t c) {
-    switch (c) {
-        case 0x0009:
-        case 0x000A:
-        case 0x000B:
-        case 0x000C:
-        case 0x000D:
-        case 0x0020:
-        case 0x0085:
-        case 0x00A0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-std::string_view trim_unicode_white_space(std::string_view text) {
-    // One forward pass: the kept part runs from the first to the end of the
-    // last character that is not white space.
-    std::size_t start = text.size();
-    std::size_t end = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t here = pos;
-        if (!is_unicode_white_space(base::decode_utf8(text, pos))) {
-            if (start == text.size()) start = here;
-            end = pos;
-        }
-    }
-    if (start == text.size()) return text.substr(text.size());
-    return text.substr(start, end - start);
-}
-
 std::string replace_c1_controls(std::string_view text, std::size_t n) {
     std::string out;
     std::size_t pos = 0;

@@ -10,15 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_ranges.hpp"
 #include "doc/math.hpp"
 
 namespace quiltavel::doc {
 
-// Whether the character has the Unicode White_Space property.
-bool is_unicode_white_space(char32_t c);
-
-// The text without White_Space characters at either end.
-std::string_view trim_unicode_white_space(std::string_view text);
+using base::is_unicode_white_space;
+using base::trim_unicode_white_space;
 
 // A name or title cleaned for storage: leading white space and controls
 // dropped, at most 255 characters, controls turned into spaces, trailing white space dropped.

@@ -6,102 +6,20 @@
 
 namespace quiltavel::docx {
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `pos`, or 0 when malformed;
-// `needed` receives the length the lead byte announced.
-std::size_t utf8_sequence_length(std::string_view s, std::size_t pos, std::size_t& needed) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) {
-    needed = 1;
-    return 1;
-  }
-  std::size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    needed = 1;
-    return 0;
-  }
-  needed = len;
-  for (std::size_t k = 1; k < len; ++k) {
-    if (pos + k >= s.size()) return 0;
-    const auto b = static_cast<unsigned char>(s[pos + k]);
-    const unsigned char l = k == 1 ? lo : 0x80;
-    const unsigned char h = k == 1 ? hi : 0xBF;
-    if (b < l || b > h) {
-      needed = k;
-      return 0;
-    }
-  }
-  return len;
-}
-
-}  // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t needed = 0;
-    const std::size_t len = utf8_sequence_length(bytes, pos, needed);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      pos += needed == 0 ? 1 : needed;  // a maximal bad prefix becomes one U+FFFD
-      continue;
-    }
-    out.append(bytes.substr(pos, len));
-    pos += len;
-  }
-  return out;
-}
-
 std::optional<std::string> utf8_fault(std::string_view bytes) {
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t needed = 0;
-    const std::size_t len = utf8_sequence_length(bytes, pos, needed);
-    if (len == 0) {
-      if (pos + needed >= bytes.size() && needed > 1) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const base::Utf8Char decoded = base::decode_utf8_char(bytes, pos);
+    switch (decoded.status) {
+      case base::Utf8Status::WellFormed:
+        break;
+      case base::Utf8Status::Truncated:
         return fmt::format("incomplete utf-8 byte sequence from index {}", pos);
-      }
-      return fmt::format("invalid utf-8 sequence of {} bytes from index {}", needed, pos);
+      case base::Utf8Status::IllFormed:
+        return fmt::format("invalid utf-8 sequence of {} bytes from index {}", decoded.length, pos);
     }
-    pos += len;
+    pos += decoded.length;
   }
   return std::nullopt;
-}
-
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-std::string_view trim_unicode_white_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t pos = start;
-    if (!is_unicode_white_space(base::decode_utf8(text, pos))) break;
-    start = pos;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    std::size_t prev = base::prev_char_boundary(text, end);
-    std::size_t pos = prev;
-    if (!is_unicode_white_space(base::decode_utf8(text, pos)) || pos != end) break;
-    end = prev;
-  }
-  return text.substr(start, end - start);
 }
 
 std::vector<std::string_view> split_unicode_white_space(std::string_view text) {

@@ -9,22 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_ranges.hpp"
+#include "base/utf8.hpp"
+
 namespace quiltavel::docx {
 
-// The text with every malformed UTF-8 sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-inline std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
-  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+using base::utf8_lossy;
 
 // None when the bytes are well-formed UTF-8, else a description of the first fault.
 std::optional<std::string> utf8_fault(std::string_view bytes);
 
-// Unicode White_Space.
-bool is_unicode_white_space(char32_t c);
+using base::is_unicode_white_space;
 
-// The text without leading and trailing Unicode White_Space.
-std::string_view trim_unicode_white_space(std::string_view text);
+using base::trim_unicode_white_space;
 
 // Splits at Unicode White_Space, dropping empty pieces.
 std::vector<std::string_view> split_unicode_white_space(std::string_view text);

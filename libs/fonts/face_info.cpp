@@ -1,5 +1,5 @@
 #include "fonts/face_info.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,7 +82,7 @@ std::vector<std::string> split_white(std::string_view text) {
   while (pos < text.size()) {
     std::size_t start = pos;
     char32_t c = base::decode_utf8(text, pos);
-    if (base::is_white_space(c)) {
+    if (base::is_unicode_white_space(c)) {
       if (!current.empty()) words.push_back(std::move(current));
       current.clear();
     } else {

@@ -1,5 +1,5 @@
 #include "fonts/font_resolution.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +103,7 @@ std::string_view trim_end_white(std::string_view text) {
   std::size_t end = 0;
   while (pos < text.size()) {
     char32_t c = base::decode_utf8(text, pos);
-    if (!base::is_white_space(c)) end = pos;
+    if (!base::is_unicode_white_space(c)) end = pos;
   }
   return text.substr(0, end);
 }

@@ -7,21 +7,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/unicode_ranges.hpp"
 #include "base/utf8.hpp"
 
 namespace quiltavel::layout {
 
 namespace {
-
-// The East Asian blocks, tested by membership alone (punctuation included).
-bool in_break_east_asian_ranges(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3001 && c <= 0x303F) ||
-           (c >= 0x3040 && c <= 0x3098) || (c >= 0x309B && c <= 0x30FF) ||
-           (c >= 0x3100 && c <= 0x312F) || (c >= 0x3190 && c <= 0x31FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
 
 bool is_alnum(char32_t c) {
     if (c < 0x80) {
@@ -102,7 +93,7 @@ bool starts_with_non_cjk_alnum(std::string_view text) {
     }
     std::size_t pos = 0;
     const char32_t c = base::decode_utf8(text, pos);
-    return is_alnum(c) && !in_break_east_asian_ranges(c);
+    return is_alnum(c) && !base::in_east_asian_ranges(c);
 }
 
 void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bool kinsoku,
@@ -113,7 +104,7 @@ void refine_breaks(std::string_view text, std::vector<std::uint64_t>& breaks, bo
         bool prev_east_asian = false;
         for (std::size_t pos = 0; pos < text.size();) {
             const std::size_t start = pos;
-            const bool east_asian = in_break_east_asian_ranges(base::decode_utf8(text, pos));
+            const bool east_asian = base::in_east_asian_ranges(base::decode_utf8(text, pos));
             if (start > 0 && east_asian && prev_east_asian) {
                 breaks.push_back(start);
             }

@@ -4,14 +4,12 @@
 // East Asian letters (ideographs, kana, full-width forms; Hangul excluded)
 // and Western letters.
 
+#include "base/unicode_ranges.hpp"
+
 namespace quiltavel::layout {
 
-// Whether c lies in the East Asian blocks (ideographs, kana, Bopomofo,
-// CJK symbols without the ideographic space, full-width forms), whatever its class.
-bool in_east_asian_ranges(char32_t c);
-
-// Whether c lies in the Hangul blocks (jamo, compatibility jamo, syllables, half-width).
-bool in_hangul_ranges(char32_t c);
+using base::in_east_asian_ranges;
+using base::in_hangul_ranges;
 
 // An alphanumeric character of the East Asian blocks that is not Hangul.
 bool is_east_asian_letter(char32_t c);

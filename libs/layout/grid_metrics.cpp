@@ -1,5 +1,5 @@
 #include "layout/grid_metrics.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ std::vector<GrammarIssue> paragraph_issues(const doc::Paragraph& para, std::span
   const std::string& text = para.text;
   if (text.size() > 100'000 || !check) return kept;
   bool blank = true;
-  for (std::size_t pos = 0; pos < text.size() && blank;) blank = base::is_white_space(base::decode_utf8(text, pos));
+  for (std::size_t pos = 0; pos < text.size() && blank;) blank = base::is_unicode_white_space(base::decode_utf8(text, pos));
   if (blank) return kept;
   const std::string proof = proofing_text(para);
   std::vector<CheckedRun> checked;
@@ -101,7 +101,7 @@ std::vector<GrammarIssue> paragraph_issues(const doc::Paragraph& para, std::span
 bool slash_starts_word(std::string_view text, std::size_t pos) {
   if (pos == 0 || pos >= text.size() || !base::is_char_boundary(text, pos)) return false;
   const char32_t before = char_before(text, pos);
-  const bool breakable_space = base::is_white_space(before) && before != 0x00A0 && before != 0x2007 && before != 0x202F;
+  const bool breakable_space = base::is_unicode_white_space(before) && before != 0x00A0 && before != 0x2007 && before != 0x202F;
   if (!breakable_space) return false;
   const std::size_t next = pos + 1;
   if (next >= text.size() || !base::is_char_boundary(text, next)) return false;

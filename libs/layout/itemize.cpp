@@ -7,6 +7,7 @@
 
 #include <unicode/uchar.h>
 
+#include "base/unicode_ranges.hpp"
 #include "base/utf8.hpp"
 #include "fonts/face_registry.hpp"
 #include "fonts/font_db.hpp"
@@ -65,16 +66,9 @@ bool is_rtl_block_char(char32_t ch) {
          in(ch, 0x10800, 0x10FFF) || in(ch, 0x1E800, 0x1EFFF);
 }
 
-bool is_cjk_char(char32_t ch) {
-  return in(ch, 0x2E80, 0x2FFF) || in(ch, 0x3001, 0x303F) || in(ch, 0x3040, 0x3098) ||
-         in(ch, 0x309B, 0x30FF) || in(ch, 0x3100, 0x312F) || in(ch, 0x3190, 0x31FF) ||
-         in(ch, 0x3400, 0x4DBF) || in(ch, 0x4E00, 0x9FFF) || in(ch, 0xF900, 0xFAFF) ||
-         in(ch, 0xFE30, 0xFE4F) || in(ch, 0xFF01, 0xFFEF) || in(ch, 0x20000, 0x3FFFF);
-}
+bool is_cjk_char(char32_t ch) { return base::in_east_asian_ranges(ch); }
 
-bool is_hangul_char(char32_t ch) {
-  return in(ch, 0x1100, 0x11FF) || in(ch, 0x3130, 0x318F) || in(ch, 0xAC00, 0xD7AF);
-}
+bool is_hangul_char(char32_t ch) { return base::in_hangul_syllable_blocks(ch); }
 
 bool is_east_asian_char(char32_t ch) { return is_cjk_char(ch) || is_hangul_char(ch); }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/utf16.hpp"
 #include "base/utf8.hpp"
 #include "doc/resolved_char.hpp"
 #include "doc/style_sheet.hpp"
@@ -24,17 +25,6 @@ bool is_strong_rtl(char32_t c) {
 struct BidiDeleter {
     void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
 };
-
-// Appends `c` as UTF-16.
-void append_utf16(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        const char32_t v = c - 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-    }
-}
 
 }  // namespace
 
@@ -64,7 +54,7 @@ std::vector<std::uint8_t> compute_bidi_levels(std::string_view text, bool rtl) {
         const std::size_t start = pos;
         const char32_t c = base::decode_utf8(text, pos);
         const std::size_t before = utf16.size();
-        append_utf16(utf16, c);
+        base::append_utf16(utf16, c);
         unit_byte.insert(unit_byte.end(), utf16.size() - before, start);
     }
     if (utf16.size() > static_cast<std::size_t>(INT32_MAX)) {

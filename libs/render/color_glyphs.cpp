@@ -6,9 +6,8 @@
 #include <mutex>
 #include <tuple>
 
-#include <png.h>
-
 #include "fonts/font_face.hpp"
+#include "layout/image/raster_decode.hpp"
 #include "render/dark_colors.hpp"
 #include "render/picture_cache.hpp"
 
@@ -47,25 +46,13 @@ std::optional<ColorGlyph> raster_from_bgra(const fonts::PlacedBitmap& bmp) {
 std::optional<ColorGlyph> raster_from_png(const fonts::PlacedBitmap& bmp) {
     const std::uint32_t dw = bmp.width, dh = bmp.height;
     if (dw < 1 || dh < 1 || dw > 2048 || dh > 2048) return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bmp.bytes.data(), bmp.bytes.size())) return std::nullopt;
-    if (image.width == 0 || image.height == 0 || image.width > dw || image.height > dh) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    const std::uint64_t limit = std::uint64_t{dw} * dh * 8 + 65'536;
-    if (PNG_IMAGE_SIZE(image) > limit) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    auto pix = pixmap_from_rgba(image.width, image.height, rgba);
+    layout::RasterLimits limits;
+    limits.max_width = dw;
+    limits.max_height = dh;
+    limits.max_bytes = std::uint64_t{dw} * dh * 8 + 65'536;
+    const auto image = layout::decode_png(bmp.bytes, limits);
+    if (!image) return std::nullopt;
+    auto pix = pixmap_from_rgba(image->width, image->height, image->rgba);
     if (!pix) return std::nullopt;
     return RasterColorGlyph{std::make_shared<const Pixmap>(std::move(*pix)), bmp.x0, bmp.y0, bmp.x1, bmp.y1};
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +15,7 @@
 
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
+#include "layout/image/raster_decode.hpp"
 #include "layout/page/layout_entry.hpp"
 #include "layout/page/layout_state.hpp"
 #include "render/page_render.hpp"
@@ -105,16 +104,9 @@ struct Decoded {
 };
 
 std::optional<Decoded> decode_png(const std::vector<std::uint8_t>& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    Decoded out{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return out;
+    auto pixels = layout::decode_png(bytes, layout::RasterLimits{});
+    if (!pixels) return std::nullopt;
+    return Decoded{pixels->width, pixels->height, std::move(pixels->rgba)};
 }
 
 // A rectangle in page points.

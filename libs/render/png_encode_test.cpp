@@ -1,21 +1,18 @@
 #include "render/png_encode.hpp"
 
 #include <gtest/gtest.h>
-#include <png.h>
+
+#include "layout/image/raster_decode.hpp"
 
 namespace quiltavel::render::png_encode_test {
 namespace {
 
 std::vector<std::uint8_t> read_back(const std::vector<std::uint8_t>& png, std::uint32_t& w, std::uint32_t& h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> out(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
-    w = image.width;
-    h = image.height;
-    return out;
+    auto pixels = layout::decode_png(png, layout::RasterLimits{});
+    if (!pixels) return {};
+    w = pixels->width;
+    h = pixels->height;
+    return std::move(pixels->rgba);
 }
 
 TEST(EncodePng, UnpremultipliesWithRounding) {

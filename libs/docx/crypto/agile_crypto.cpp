@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf16.hpp"
 #include "base/utf8.hpp"
 
 namespace quiltavel::docx {
@@ -156,21 +157,14 @@ Bytes fit_to_length(std::span<const std::uint8_t> data, std::size_t n) {
 }
 
 Bytes utf16le_bytes(std::string_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) base::append_utf16(units, base::decode_utf8(text, pos));
   Bytes out;
-  out.reserve(text.size() * 2);
-  auto put = [&](char32_t unit) {
+  out.reserve(units.size() * 2);
+  for (const char16_t unit : units) {
     out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     out.push_back(static_cast<std::uint8_t>(unit >> 8));
-  };
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = base::decode_utf8(text, pos);
-    if (c >= 0x10000) {
-      put(0xD800 + ((c - 0x10000) >> 10));
-      put(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      put(c);
-    }
   }
   return out;
 }

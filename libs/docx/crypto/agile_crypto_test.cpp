@@ -80,6 +80,7 @@ TEST(AgileCrypto, PasswordHashRounds) {
   const Bytes salt(16, 9);
   const Bytes utf16 = utf16le_bytes("pw");
   EXPECT_EQ(utf16, (Bytes{'p', 0, 'w', 0}));
+  EXPECT_EQ(utf16le_bytes("\u00E9\U0001F600"), (Bytes{0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE}));
   const Bytes h0 = hash_parts(HashAlgorithm::Sha512, {salt, utf16});
   EXPECT_EQ(hash_password(HashAlgorithm::Sha512, salt, "pw", 0).span().size(), 64u);
   EXPECT_TRUE(std::ranges::equal(hash_password(HashAlgorithm::Sha512, salt, "pw", 0).span(), h0));

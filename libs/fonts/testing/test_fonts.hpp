@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf16.hpp"
 #include "base/utf8.hpp"
 
 namespace quiltavel::fonts::testing {
@@ -149,17 +150,9 @@ struct TestFont {
         if (n.platform == 1) {
           encoded.assign(n.text.begin(), n.text.end());
         } else {
-          std::size_t pos = 0;
-          while (pos < n.text.size()) {
-            char32_t c = base::decode_utf8(n.text, pos);
-            if (c >= 0x10000) {
-              c -= 0x10000;
-              put16(encoded, std::uint16_t(0xD800 + (c >> 10)));
-              put16(encoded, std::uint16_t(0xDC00 + (c & 0x3FF)));
-            } else {
-              put16(encoded, std::uint16_t(c));
-            }
-          }
+          std::u16string units;
+          for (std::size_t pos = 0; pos < n.text.size();) base::append_utf16(units, base::decode_utf8(n.text, pos));
+          for (const char16_t unit : units) put16(encoded, unit);
         }
         put16(nm, n.platform); put16(nm, n.encoding); put16(nm, n.language); put16(nm, n.id);
         put16(nm, std::uint16_t(encoded.size())); put16(nm, std::uint16_t(strings.size()));

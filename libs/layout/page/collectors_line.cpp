@@ -8,7 +8,7 @@
 #include <unicode/uchar.h>
 
 #include "base/utf8.hpp"
-#include "base/white_space.hpp"
+#include "base/unicode_ranges.hpp"
 
 namespace quiltavel::layout {
 
@@ -109,7 +109,7 @@ std::u32string latin_thai_chars(std::string_view text) {
         const char32_t c = base::decode_utf8(text, pos);
         if (c >= 0x09 && c <= 0x0D) continue;
         const bool in_range = (c >= 0x21 && c <= 0x24F) || (c >= 0xE00 && c <= 0xE7F);
-        if (!in_range || base::is_white_space(c) || c == 0xAD || (c >= 0x7F && c <= 0x9F)) continue;
+        if (!in_range || base::is_unicode_white_space(c) || c == 0xAD || (c >= 0x7F && c <= 0x9F)) continue;
         out.push_back(c);
     }
     return out;
@@ -130,7 +130,7 @@ std::vector<std::string_view> words_containing(std::string_view text, std::span<
     while (pos < text.size()) {
         const std::size_t at = pos;
         const char32_t c = base::decode_utf8(text, pos);
-        if (base::is_white_space(c)) {
+        if (base::is_unicode_white_space(c)) {
             flush(at);
             word_start = pos;
         }

@@ -7,9 +7,6 @@
 #include <functional>
 #include <numbers>
 
-#include <png.h>
-#include <webp/decode.h>
-
 #include "layout/grid_metrics.hpp"
 
 namespace quiltavel::layout {
@@ -262,43 +259,12 @@ std::optional<ContourPoints> picture_outline(const RgbaPixels& pixels, const std
 
 std::optional<RgbaPixels> decode_alpha_picture(const std::vector<std::uint8_t>& bytes) {
     static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-        const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        if (!alpha || std::uint64_t{image.width} * image.height > kMaxTracedPixels) {
-            png_image_free(&image);
-            return std::nullopt;
-        }
-        image.format = PNG_FORMAT_RGBA;
-        RgbaPixels out;
-        out.width = image.width;
-        out.height = image.height;
-        out.rgba.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-            png_image_free(&image);
-            return std::nullopt;
-        }
-        return out;
-    }
+    RasterLimits limits;
+    limits.max_bytes = kMaxTracedPixels * 4;
+    limits.alpha_only = true;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return decode_png(bytes, limits);
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0) {
-        WebPBitstreamFeatures features;
-        if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
-        if (!features.has_alpha || features.width <= 0 || features.height <= 0 ||
-            std::uint64_t(features.width) * std::uint64_t(features.height) > kMaxTracedPixels) {
-            return std::nullopt;
-        }
-        RgbaPixels out;
-        out.width = static_cast<std::uint32_t>(features.width);
-        out.height = static_cast<std::uint32_t>(features.height);
-        out.rgba.resize(std::size_t{out.width} * out.height * 4);
-        if (!WebPDecodeRGBAInto(bytes.data(), bytes.size(), out.rgba.data(), out.rgba.size(),
-                                static_cast<int>(out.width * 4))) {
-            return std::nullopt;
-        }
-        return out;
+        return decode_webp(bytes, limits);
     }
     return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include "doc/float.hpp"
 #include "doc/inline_object.hpp"
 #include "layout/float_lines.hpp"  // Contour
+#include "layout/image/raster_decode.hpp"  // RgbaPixels
 #include "layout/page/float_placement.hpp"
 #include "layout/page/layout_state.hpp"  // PictureContourKey
 
@@ -44,13 +45,6 @@ ContourPoints wrap_polygon_points(const doc::WrapPolygon& polygon);
 // (1/100000 of the shorter side).
 std::optional<ContourPoints> shape_wrap_outline(doc::ShapeKind kind, float width, float height,
                                                 std::optional<std::uint32_t> adjust);
-
-// Pixels of a decoded picture: 8-bit RGBA, rows top to bottom.
-struct RgbaPixels {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 // The sampling grid over a cropped picture area.
 struct OpaqueGrid {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include <png.h>
-
 #include <gtest/gtest.h>
+
+#include "layout/image/raster_test_support.hpp"
 
 namespace quiltavel::layout::wrap_contour_test {
 namespace {
@@ -24,25 +24,7 @@ void paint(RgbaPixels& p, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, 
     }
 }
 
-std::vector<std::uint8_t> encode_png(const RgbaPixels& p, bool keep_alpha) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = p.width;
-    image.height = p.height;
-    image.format = keep_alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> source = p.rgba;
-    if (!keep_alpha) {
-        source.clear();
-        for (std::size_t i = 0; i < p.rgba.size(); i += 4) source.insert(source.end(), {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
-    }
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, source.data(), 0, nullptr));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, source.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
+using testing::encode_png_for_test;
 
 TEST(PictureOutline, OpaqueBlockOnAFortyEightCellGrid) {
     // 480 x 240 pixels: 10-pixel cells sampled at every pixel, a 48 x 24 grid.
@@ -138,8 +120,8 @@ TEST(ObjectContour, SourcesAndCache) {
     doc::Document document;
     RgbaPixels p = transparent(100, 100);
     paint(p, 40, 40, 60, 60);
-    document.media["a.png"] = std::make_shared<const std::vector<std::uint8_t>>(encode_png(p, true));
-    document.media["rgb.png"] = std::make_shared<const std::vector<std::uint8_t>>(encode_png(p, false));
+    document.media["a.png"] = std::make_shared<const std::vector<std::uint8_t>>(encode_png_for_test(p, true));
+    document.media["rgb.png"] = std::make_shared<const std::vector<std::uint8_t>>(encode_png_for_test(p, false));
     PictureContourCache cache;
 
     doc::InlineObject::Image image;

@@ -1,13 +1,15 @@
 #include "render/internal/band_rasterizer.hpp"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
+
+#include <tbb/parallel_for.h>
 
 namespace quiltavel::render::internal {
 
-// Draws `paint` into bands of the image, each on its own canvas and worker,
-// and joins them into one pixmap.
+// Draws `paint` into bands of the image, each on its own canvas, on the
+// workers of the shared pool, and joins them into one pixmap. The bands are
+// cut from `workers` alone, so the pixels never depend on how many pool
+// threads happen to take part.
 Pixmap rasterize_in_bands(std::uint32_t width, std::uint32_t height, std::uint32_t workers,
                  const std::function<void(Canvas&)>& paint) {
     Pixmap out = Pixmap::create(width, height);
@@ -28,10 +30,7 @@ Pixmap rasterize_in_bands(std::uint32_t width, std::uint32_t height, std::uint32
         draw_band(0);
         return out;
     }
-    std::vector<std::jthread> threads;
-    threads.reserve(bands);
-    for (std::uint32_t band = 0; band < bands; ++band) threads.emplace_back(draw_band, band);
-    threads.clear();  // joins
+    tbb::parallel_for(std::uint32_t{0}, bands, draw_band);
     return out;
 }
 

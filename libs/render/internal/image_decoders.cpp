@@ -7,10 +7,9 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <png.h>
 #include <tiffio.h>
-#include <webp/decode.h>
 
+#include "layout/image/raster_decode.hpp"
 #include "metafile/dib.hpp"
 
 namespace quiltavel::render::internal {
@@ -24,33 +23,23 @@ bool sizes_ok(std::uint64_t w, std::uint64_t h, std::uint32_t max_side, std::uin
     return w >= 1 && h >= 1 && w <= max_side && h <= max_side && w * h * 4 <= max_bytes;
 }
 
-// ---- PNG (libpng's simplified interface reports errors through the image record).
-std::optional<ImageSize> png_header(std::span<const std::uint8_t> bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    ImageSize size{image.width, image.height};
-    png_image_free(&image);
-    return size;
+// ---- PNG and WebP go through the shared decoder of the layout library.
+std::optional<ImageSize> raster_size(const std::optional<layout::RasterHeader>& header) {
+    if (!header) return std::nullopt;
+    return ImageSize{header->width, header->height};
 }
 
-std::optional<DecodedImage> png_decode(std::span<const std::uint8_t> bytes, std::uint32_t max_side,
-                                       std::uint64_t max_bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    if (!sizes_ok(image.width, image.height, max_side, max_bytes)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    DecodedImage out{image.width, image.height, {}, false};
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return out;
+std::optional<DecodedImage> raster_decoded(std::optional<layout::RgbaPixels> pixels) {
+    if (!pixels) return std::nullopt;
+    return DecodedImage{pixels->width, pixels->height, std::move(pixels->rgba), false};
+}
+
+layout::RasterLimits raster_limits(std::uint32_t max_side, std::uint64_t max_bytes) {
+    layout::RasterLimits limits;
+    limits.max_width = max_side;
+    limits.max_height = max_side;
+    limits.max_bytes = max_bytes;
+    return limits;
 }
 
 // ---- JPEG: libjpeg reports errors by calling error_exit, which must not return.
@@ -283,18 +272,15 @@ std::optional<ImageSize> read_image_header(ImageFormat format, std::span<const s
     std::optional<DecodedImage> info;
     switch (format) {
         case ImageFormat::Png:
-            return png_header(bytes);
+            return raster_size(layout::read_png_header(bytes));
         case ImageFormat::Jpeg:
             info = jpeg_read(bytes, false, 0, kAlloc);
             break;
         case ImageFormat::Gif:
             info = gif_read_image(bytes, false, 0, kAlloc);
             break;
-        case ImageFormat::Webp: {
-            int w = 0, h = 0;
-            if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) return std::nullopt;
-            return ImageSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
-        }
+        case ImageFormat::Webp:
+            return raster_size(layout::read_webp_header(bytes));
         case ImageFormat::Tiff:
             info = tiff_read_image(bytes, false, 0, kAlloc);
             break;
@@ -310,22 +296,13 @@ std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std
                                          std::uint32_t max_side, std::uint64_t max_bytes) {
     switch (format) {
         case ImageFormat::Png:
-            return png_decode(bytes, max_side, max_bytes);
+            return raster_decoded(layout::decode_png(bytes, raster_limits(max_side, max_bytes)));
         case ImageFormat::Jpeg:
             return jpeg_read(bytes, true, max_side, max_bytes);
         case ImageFormat::Gif:
             return gif_read_image(bytes, true, max_side, max_bytes);
-        case ImageFormat::Webp: {
-            int w = 0, h = 0;
-            if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h) || !sizes_ok(w, h, max_side, max_bytes))
-                return std::nullopt;
-            std::uint8_t* data = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
-            if (!data) return std::nullopt;
-            DecodedImage out{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), {}, false};
-            out.rgba.assign(data, data + std::size_t(w) * h * 4);
-            WebPFree(data);
-            return out;
-        }
+        case ImageFormat::Webp:
+            return raster_decoded(layout::decode_webp(bytes, raster_limits(max_side, max_bytes)));
         case ImageFormat::Tiff:
             return tiff_read_image(bytes, true, max_side, max_bytes);
         case ImageFormat::Bmp:
