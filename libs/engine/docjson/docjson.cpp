@@ -1,0 +1,60 @@
+#include "engine/docjson/docjson.hpp"
+
+#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/json_out.hpp"
+
+namespace quiltavel::engine {
+namespace {
+
+std::string document_text(const doc::Document& document, JsonLayout layout) {
+  TextOut out(layout);
+  docjson::write_record(out, docjson::record_spec(docjson::Tag<doc::Document>{}), &document);
+  return std::move(out.text());
+}
+
+bool capped_writer_sink(void* context, std::string_view piece) {
+  auto& state = *static_cast<std::pair<CappedWriter*, std::string>*>(context);
+  auto written = state.first->write_all(piece);
+  if (!written) {
+    state.second = written.error();
+    return false;
+  }
+  return true;
+}
+
+std::expected<doc::Document, base::JsonError> read_document(base::JsonPull& pull) {
+  docjson::TextIn in(pull);
+  doc::Document document;
+  if (!docjson::read_record(in, docjson::record_spec(docjson::Tag<doc::Document>{}), &document) || !pull.finish())
+    return std::unexpected(pull.error());
+  return document;
+}
+
+}  // namespace
+
+std::string document_to_pretty(const doc::Document& document) { return document_text(document, JsonLayout::Pretty); }
+
+std::string document_to_compact(const doc::Document& document) {
+  return document_text(document, JsonLayout::Compact);
+}
+
+std::expected<void, std::string> write_document_compact(const doc::Document& document, CappedWriter& writer) {
+  std::pair<CappedWriter*, std::string> state{&writer, {}};
+  TextOut out(JsonLayout::Compact, &capped_writer_sink, &state);
+  docjson::write_record(out, docjson::record_spec(docjson::Tag<doc::Document>{}), &document);
+  if (!out.flush()) return std::unexpected(state.second);
+  return {};
+}
+
+std::expected<doc::Document, base::JsonError> document_from_json(std::string_view text) {
+  base::JsonPull pull(text);
+  return read_document(pull);
+}
+
+std::expected<doc::Document, base::JsonError> document_from_file(std::FILE* file, std::uint64_t cap) {
+  base::CappedFileRead source(file, cap);
+  base::JsonPull pull(source);
+  return read_document(pull);
+}
+
+}  // namespace quiltavel::engine
