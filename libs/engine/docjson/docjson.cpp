@@ -12,15 +12,6 @@ std::string document_text(const doc::Document& document, JsonLayout layout) {
   return std::move(out.text());
 }
 
-bool capped_writer_sink(void* context, std::string_view piece) {
-  auto& state = *static_cast<std::pair<CappedWriter*, std::string>*>(context);
-  auto written = state.first->write_all(piece);
-  if (!written) {
-    state.second = written.error();
-    return false;
-  }
-  return true;
-}
 
 std::expected<doc::Document, base::JsonError> read_document(base::JsonPull& pull) {
   docjson::TextIn in(pull);
@@ -39,10 +30,9 @@ std::string document_to_compact(const doc::Document& document) {
 }
 
 std::expected<void, std::string> write_document_compact(const doc::Document& document, CappedWriter& writer) {
-  std::pair<CappedWriter*, std::string> state{&writer, {}};
-  TextOut out(JsonLayout::Compact, &capped_writer_sink, &state);
+  TextOut out(JsonLayout::Compact, &CappedWriter::text_sink, &writer);
   docjson::write_record(out, docjson::record_spec(docjson::Tag<doc::Document>{}), &document);
-  if (!out.flush()) return std::unexpected(state.second);
+  if (!out.flush()) return std::unexpected(writer.failure());
   return {};
 }
 

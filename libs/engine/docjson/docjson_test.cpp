@@ -20,6 +20,7 @@
 #include "doc/text_effects.hpp"
 #include "engine/docjson/docjson_value.hpp"
 #include "engine/docjson/json_out.hpp"
+#include "engine/docjson/snapshot.hpp"
 
 namespace quiltavel::engine {
 namespace {
@@ -101,6 +102,13 @@ TEST(DocJsonLayout, PrettyAndCompactFraming) {
   }
 }
 
+doc::MNode math_run(const char* text, std::optional<doc::MathSty> sty = std::nullopt) {
+  doc::MRun run;
+  run.text = text;
+  run.sty = sty;
+  return doc::MNode(doc::MNode::Run{run});
+}
+
 // A document that touches most records of the model.
 doc::Document rich_document() {
   doc::Document d = doc::Document::create();
@@ -161,12 +169,12 @@ doc::Document rich_document() {
   eq.linear = "x^2";
   doc::MNode::Script script;
   script.kind = doc::ScriptKind::Sup;
-  script.base.push_back(doc::MNode(doc::MNode::Run{doc::MRun{"x", doc::MathSty::Italic}}));
-  script.sup.push_back(doc::MNode(doc::MNode::Run{doc::MRun{"2"}}));
+  script.base.push_back(math_run("x", doc::MathSty::Italic));
+  script.sup.push_back(math_run("2"));
   eq.math.nodes.push_back(doc::MNode(script));
   doc::MNode::Delim delim;
   delim.beg = U'(';
-  delim.elems.push_back({doc::MNode(doc::MNode::Run{doc::MRun{"y"}})});
+  delim.elems.push_back({math_run("y")});
   eq.math.nodes.push_back(doc::MNode(delim));
   doc::InlineObject::Graphic graphic;
   doc::Graphic g;
@@ -213,7 +221,11 @@ doc::Document rich_document() {
   d.core.title = "Title \"quoted\"";
   d.core.revision = 7;
   d.custom_props.push_back(doc::CustomProp{"Client", "lpwstr", "Acme"});
-  d.sources.push_back(doc::Source{.tag = "Smi20", .kind = "Book", .author = "Smith"});
+  doc::Source source;
+  source.tag = "Smi20";
+  source.kind = "Book";
+  source.author = "Smith";
+  d.sources.push_back(source);
   d.media["media/image1.png"] = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{137, 80, 0, 255});
   d.footnote_separators.separator = list_of({para("---")});
   d.settings.zoom = doc::Zoom{150, doc::ZoomFit::PageWidth};
@@ -234,7 +246,12 @@ doc::Document rich_document() {
   parts.regions[doc::TableRegion::SwCell].align = doc::Align::Right;
   table_style.table = parts;
   d.styles.styles.push_back(table_style);
-  d.glossary.push_back(doc::BuildingBlock{.name = "Sig", .gallery = "autoText", .types = {"normal"}, .blocks = list_of({para("Regards")})});
+  doc::BuildingBlock entry;
+  entry.name = "Sig";
+  entry.gallery = "autoText";
+  entry.types = {"normal"};
+  entry.blocks = list_of({para("Regards")});
+  d.glossary.push_back(entry);
   return d;
 }
 
@@ -407,6 +424,45 @@ TEST(DocJsonCapped, RefusedWriteStopsTheWriterWithTheBudgetText) {
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "recovery snapshot or folder size limit exceeded");
   std::fclose(file);
+}
+
+// Catches a snapshot whose members come in another order or that loses its
+// description or document.
+TEST(DocJsonSnapshot, WrittenCompactAndReadBackFromItsFile) {
+  Snapshot snapshot;
+  snapshot.version = 1;
+  snapshot.info = RecoveryInfo{"r-1", "Report.docx", "2026-12-18T05:00:00Z"};
+  snapshot.generation = 42;
+  snapshot.document = rich_document();
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  CappedWriter writer(file, 1u << 30);
+  ASSERT_TRUE(write_snapshot(snapshot, writer).has_value());
+  std::fflush(file);
+  std::rewind(file);
+  char head[128] = {};
+  ASSERT_EQ(std::fread(head, 1, 127, file), 127u);
+  const std::string want =
+      R"({"version":1,"info":{"id":"r-1","name":"Report.docx","savedAt":"2026-12-18T05:00:00Z"},"generation":42,)"
+      R"("document":{"body":[)";
+  EXPECT_EQ(std::string(head).substr(0, want.size()), want);
+  std::rewind(file);
+  auto back = read_snapshot_file(file);
+  ASSERT_TRUE(back.has_value()) << back.error().text();
+  EXPECT_EQ(back->version, 1u);
+  EXPECT_EQ(back->info, snapshot.info);
+  EXPECT_EQ(back->generation, 42u);
+  EXPECT_TRUE(back->document == snapshot.document);
+  std::fclose(file);
+
+  std::FILE* short_file = std::tmpfile();
+  const std::string text = R"([1,{"id":"a","name":"b","savedAt":"c"}])";
+  std::fwrite(text.data(), 1, text.size(), short_file);
+  std::rewind(short_file);
+  auto refused = read_snapshot_file(short_file);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().text(), "invalid length 2, expected struct Snapshot with 4 elements at line 1 column 38");
+  std::fclose(short_file);
 }
 
 }  // namespace

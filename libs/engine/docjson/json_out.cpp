@@ -216,4 +216,14 @@ std::expected<void, std::string> CappedWriter::write_all(std::string_view bytes)
   return {};
 }
 
+bool CappedWriter::text_sink(void* writer, std::string_view piece) {
+  auto& self = *static_cast<CappedWriter*>(writer);
+  auto written = self.write_all(piece);
+  if (!written) {
+    self.failure_ = written.error();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace quiltavel::engine

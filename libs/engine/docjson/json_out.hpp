@@ -97,7 +97,7 @@ private:
   void before_value();
   void newline_indent();
   void maybe_flush() {
-    if (sink_ != nullptr && buf_.size() >= 65536) flush();
+    if (sink_ != nullptr && buf_.size() >= 8192) flush();
   }
 
   std::string buf_;
@@ -118,9 +118,15 @@ public:
   CappedWriter(std::FILE* file, std::uint64_t budget) : file_(file), budget_(budget) {}
   [[nodiscard]] std::expected<void, std::string> write_all(std::string_view bytes);
 
+  // A TextOut sink over a CappedWriter (the context); a refused piece keeps
+  // its failure in failure().
+  static bool text_sink(void* writer, std::string_view piece);
+  const std::string& failure() const { return failure_; }
+
 private:
   std::FILE* file_;
   ByteBudget budget_;
+  std::string failure_;
 };
 
 }  // namespace quiltavel::engine

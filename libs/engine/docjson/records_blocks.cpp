@@ -188,10 +188,10 @@ QDJ_RECORD(obj::Group, "Group", field<&obj::Group::w>("w"), field<&obj::Group::h
            field<&obj::Group::float_>("float"), field<&obj::Group::ch_w>("ch_w"), field<&obj::Group::ch_h>("ch_h"),
            field<&obj::Group::children>("children"), field<&obj::Group::canvas>("canvas", kOmitEmpty))
 QDJ_RECORD(obj::Field, "Field", field<&obj::Field::instr>("instr"), field<&obj::Field::result>("result"),
-           field<&obj::Field::locked>("locked"), field<&obj::Field::dirty>("dirty"),
+           field<&obj::Field::locked>("locked"), field<&obj::Field::dirty>("dirty", kOmitEmpty),
            field<&obj::Field::code>("code", kOmitEmpty), field<&obj::Field::form>("form", kOmitEmpty))
 QDJ_RECORD(obj::FieldStart, "FieldStart", field<&obj::FieldStart::instr>("instr"),
-           field<&obj::FieldStart::locked>("locked"), field<&obj::FieldStart::dirty>("dirty"))
+           field<&obj::FieldStart::locked>("locked"), field<&obj::FieldStart::dirty>("dirty", kOmitEmpty))
 QDJ_EMPTY_RECORD(obj::FieldEnd, "FieldEnd")
 QDJ_RECORD(obj::ControlStart, "ControlStart", field<&obj::ControlStart::control>("control", kRequired))
 QDJ_EMPTY_RECORD(obj::ControlEnd, "ControlEnd")
@@ -202,14 +202,14 @@ QDJ_RECORD(obj::BookmarkEnd, "BookmarkEnd", field<&obj::BookmarkEnd::name>("name
 QDJ_RECORD(obj::CommentStart, "CommentStart", field<&obj::CommentStart::id>("id", kRequired))
 QDJ_RECORD(obj::CommentEnd, "CommentEnd", field<&obj::CommentEnd::id>("id", kRequired))
 QDJ_RECORD(obj::PermStart, "PermStart", field<&obj::PermStart::id>("id", kRequired),
-           field<&obj::PermStart::group>("group"), field<&obj::PermStart::editor>("editor"))
+           field<&obj::PermStart::group>("group", kOmitEmpty), field<&obj::PermStart::editor>("editor", kOmitEmpty))
 QDJ_RECORD(obj::PermEnd, "PermEnd", field<&obj::PermEnd::id>("id", kRequired))
 QDJ_RECORD(obj::Equation, "Equation", field<&obj::Equation::linear>("linear"),
-           field<&obj::Equation::display>("display"), field<&obj::Equation::math>("math"))
+           field<&obj::Equation::display>("display"), field<&obj::Equation::math>("math", kOmitEmpty))
 QDJ_RECORD(obj::Ruby, "Ruby", field<&obj::Ruby::base>("base"), field<&obj::Ruby::ruby>("ruby"),
            field<&obj::Ruby::align>("align"), field<&obj::Ruby::size>("size"), field<&obj::Ruby::raise>("raise"),
-           field<&obj::Ruby::base_size>("base_size"), field<&obj::Ruby::lang>("lang"),
-           field<&obj::Ruby::props>("props"))
+           field<&obj::Ruby::base_size>("base_size"), field<&obj::Ruby::lang>("lang", kOmitEmpty),
+           field<&obj::Ruby::props>("props", kOmitEmpty))
 QDJ_RECORD(obj::PositionalTab, "PositionalTab", field<&obj::PositionalTab::align>("align"),
            field<&obj::PositionalTab::relative_to>("relative_to"), field<&obj::PositionalTab::leader>("leader"))
 QDJ_RECORD(obj::Opaque, "Opaque", field<&obj::Opaque::format>("format"), field<&obj::Opaque::xml>("xml"),

@@ -51,7 +51,7 @@ QDJ_ENUM(ZoomFit, "ZoomFit", "onePage", "pageWidth", "textWidth")
 QDJ_ENUM(StyleKind, "StyleKind", "paragraph", "character", "table", "numbering")
 QDJ_ENUM(TableRegion, "TableRegion", "wholeTable", "firstRow", "lastRow", "firstCol", "lastCol", "band1Vert",
          "band2Vert", "band1Horz", "band2Horz", "neCell", "nwCell", "seCell", "swCell")
-QDJ_ENUM(LevelAlign, "LevelAlign", "left", "center", "right", "both", "distribute")
+QDJ_ENUM(LevelAlign, "Align", "left", "center", "right", "justify", "distribute")
 QDJ_ENUM(LevelSuffix, "LevelSuffix", "tab", "space", "nothing")
 QDJ_ENUM(BrkBin, "BrkBin", "before", "after", "repeat")
 QDJ_ENUM(BrkBinSub, "BrkBinSub", "minusMinus", "minusPlus", "plusMinus")
@@ -201,9 +201,18 @@ QDJ_RECORD(Level, "Level", field<&Level::start>("start"), field<&Level::format>(
 QDJ_RECORD(Num, "Num", field<&Num::id>("id"), field<&Num::abstract_id>("abstractId"),
            field<&Num::start_overrides>("startOverrides"),
            field<&Num::level_overrides>("levelOverrides", kOmitEmpty))
-QDJ_RECORD(StartOverride, "StartOverride", field<&StartOverride::level>("level"),
-           field<&StartOverride::start>("start"))
-QDJ_RECORD(LevelOverride, "LevelOverride", field<&LevelOverride::level>("level"), field<&LevelOverride::def>("def"))
+const RecordSpec& record_spec(Tag<StartOverride>) {
+  static constexpr FieldSpec kFields[] = {field<&StartOverride::level>("level", kRequired),
+                                          field<&StartOverride::start>("start", kRequired)};
+  static constexpr RecordSpec kSpec{"StartOverride", kFields, nullptr, nullptr, true};
+  return kSpec;
+}
+const RecordSpec& record_spec(Tag<LevelOverride>) {
+  static constexpr FieldSpec kFields[] = {field<&LevelOverride::level>("level", kRequired),
+                                          field<&LevelOverride::def>("def", kRequired)};
+  static constexpr RecordSpec kSpec{"LevelOverride", kFields, nullptr, nullptr, true};
+  return kSpec;
+}
 
 }  // namespace quiltavel::engine::docjson
 

@@ -206,9 +206,9 @@ QDJ_RECORD(TableProps, "TableProps", field<&TableProps::style>("style"), field<&
            field<&TableProps::indent>("indent"), field<&TableProps::borders>("borders"),
            field<&TableProps::cell_margins>("cellMargins"), field<&TableProps::fixed>("fixed"),
            field<&TableProps::look>("look"), field<&TableProps::shading>("shading"),
-           field<&TableProps::caption>("caption"), field<&TableProps::description>("description"),
-           field<&TableProps::float_>("float"), field<&TableProps::fmt_change>("fmtChange", kOmitEmpty),
-           field<&TableProps::bidi_visual>("bidiVisual"))
+           field<&TableProps::caption>("caption"), field<&TableProps::description>("description", kOmitEmpty),
+           field<&TableProps::float_>("float", kOmitEmpty), field<&TableProps::fmt_change>("fmtChange", kOmitEmpty),
+           field<&TableProps::bidi_visual>("bidiVisual", kOmitEmpty))
 QDJ_RECORD(TableLook, "TableLook", field<&TableLook::header_row>("headerRow"),
            field<&TableLook::total_row>("totalRow"), field<&TableLook::banded_rows>("bandedRows"),
            field<&TableLook::first_column>("firstColumn"), field<&TableLook::last_column>("lastColumn"),

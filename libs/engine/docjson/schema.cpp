@@ -52,6 +52,8 @@ bool read_record_array(JsonIn& in, const RecordSpec& spec, void* record, std::st
     if (r == 0) {
       for (std::size_t j = i; j < count; ++j) {
         if ((spec.fields[j].flags & kRequired) != 0) {
+          if (spec.as_tuple)
+            return in.fail("invalid length " + std::to_string(i) + ", expected a tuple of size " + std::to_string(count));
           return in.fail("invalid length " + std::to_string(i) + ", expected " + std::string(expecting) + " with " +
                          std::to_string(count) + (count == 1 ? " element" : " elements"));
         }
@@ -77,6 +79,12 @@ void write_record_members(JsonOut& out, const RecordSpec& spec, const void* reco
 }
 
 void write_record(JsonOut& out, const RecordSpec& spec, const void* record) {
+  if (spec.as_tuple) {
+    out.begin_array();
+    for (const FieldSpec& f : spec.fields) f.codec->write(out, f.get(record));
+    out.end_array();
+    return;
+  }
   out.begin_object();
   write_record_members(out, spec, record);
   out.end_object();
@@ -84,6 +92,8 @@ void write_record(JsonOut& out, const RecordSpec& spec, const void* record) {
 
 bool read_record_with_expect(JsonIn& in, const RecordSpec& spec, void* record, std::string_view expecting) {
   bool ok = false;
+  if (spec.as_tuple && in.peek() != JsonIn::Kind::Array)
+    return in.invalid_type("a tuple of size " + std::to_string(spec.fields.size()));
   switch (in.peek()) {
     case JsonIn::Kind::Object: ok = read_record_object(in, spec, record); break;
     case JsonIn::Kind::Array: ok = read_record_array(in, spec, record, expecting); break;

@@ -61,6 +61,8 @@ struct RecordSpec {
   // Gives absent members a default other than the member's own: bit i of
   // `seen` is set when field i was read.
   void (*fill_absent)(void* record, std::uint64_t seen) = nullptr;
+  // Written as an array of its members (a pair such as [level, start]).
+  bool as_tuple = false;
 };
 
 // Enumeration names in declaration order.
