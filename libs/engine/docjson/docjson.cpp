@@ -6,14 +6,14 @@
 namespace quiltavel::engine {
 namespace {
 
-std::string document_text(const doc::Document& document, JsonLayout layout) {
+std::string document_json_text(const doc::Document& document, JsonLayout layout) {
   TextOut out(layout);
   docjson::write_record(out, docjson::record_spec(docjson::Tag<doc::Document>{}), &document);
   return std::move(out.text());
 }
 
 
-std::expected<doc::Document, base::JsonError> read_document(base::JsonPull& pull) {
+std::expected<doc::Document, base::JsonError> read_document_json(base::JsonPull& pull) {
   docjson::TextIn in(pull);
   doc::Document document;
   if (!docjson::read_record(in, docjson::record_spec(docjson::Tag<doc::Document>{}), &document) || !pull.finish())
@@ -23,10 +23,10 @@ std::expected<doc::Document, base::JsonError> read_document(base::JsonPull& pull
 
 }  // namespace
 
-std::string document_to_pretty(const doc::Document& document) { return document_text(document, JsonLayout::Pretty); }
+std::string document_to_pretty(const doc::Document& document) { return document_json_text(document, JsonLayout::Pretty); }
 
 std::string document_to_compact(const doc::Document& document) {
-  return document_text(document, JsonLayout::Compact);
+  return document_json_text(document, JsonLayout::Compact);
 }
 
 std::expected<void, std::string> write_document_compact(const doc::Document& document, CappedWriter& writer) {
@@ -38,13 +38,13 @@ std::expected<void, std::string> write_document_compact(const doc::Document& doc
 
 std::expected<doc::Document, base::JsonError> document_from_json(std::string_view text) {
   base::JsonPull pull(text);
-  return read_document(pull);
+  return read_document_json(pull);
 }
 
 std::expected<doc::Document, base::JsonError> document_from_file(std::FILE* file, std::uint64_t cap) {
   base::CappedFileRead source(file, cap);
   base::JsonPull pull(source);
-  return read_document(pull);
+  return read_document_json(pull);
 }
 
 }  // namespace quiltavel::engine

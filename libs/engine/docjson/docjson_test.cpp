@@ -255,6 +255,39 @@ doc::Document rich_document() {
   return d;
 }
 
+// Catches omission rules that differ from the fixed ones on the records a
+// small document is made of.
+TEST(DocJsonWriters, OmissionRulesOfSmallDocuments) {
+  doc::Document d = doc::Document::create();
+  d.footnote_separators.separator = list_of({para("")});
+  d.last_section.footnote_pr.emplace().num_start = 5;
+  d.last_section.text_direction_set = true;
+  d.parts.clear();
+  d.comments.clear();
+  const std::string compact = document_to_compact(d);
+  EXPECT_EQ(compact.rfind(R"({"body":[{"kind":"para","text":"","runs":[]}],"lastSection":{"start":"nextPage",)", 0), 0u)
+      << compact;
+  EXPECT_NE(compact.find(R"("textDirectionSet":true,"docGrid":)"), std::string::npos) << compact;
+  EXPECT_EQ(compact.find(R"("textDirection":)"), std::string::npos);
+  EXPECT_NE(compact.find(R"("footnotePr":{"numStart":5}})"), std::string::npos) << compact;
+  EXPECT_NE(compact.find(R"("parts":{},)"), std::string::npos);
+  EXPECT_NE(compact.find(R"("comments":{},"revisions":[],)"), std::string::npos);
+  EXPECT_NE(compact.find(R"("footnoteSeparators":{"separator":[{"kind":"para","text":"","runs":[]}],)"
+                         R"("continuationSeparator":null,"continuationNotice":null}})"),
+            std::string::npos)
+      << compact;
+  EXPECT_EQ(compact.find("endnoteSeparators"), std::string::npos);
+  EXPECT_EQ(compact.find("media"), std::string::npos);
+  EXPECT_EQ(compact.find("glossary"), std::string::npos);
+  const std::string pretty = document_to_pretty(doc::builders::doc_of({para("")}));
+  EXPECT_EQ(pretty.rfind("{\n  \"body\": [\n    {\n      \"kind\": \"para\",\n      \"text\": \"\",\n      \"runs\": []\n    }\n  ],", 0), 0u)
+      << pretty;
+  // "both" and "justified" read as justify and are written back as "justify".
+  auto aliased = document_from_json(R"({"lastSection":{"valign":"both"}})");
+  ASSERT_TRUE(aliased.has_value()) << aliased.error().text();
+  EXPECT_EQ(aliased->last_section.valign, doc::PageVAlign::Justify);
+}
+
 // Catches any member lost or altered between writing and reading, in either
 // layout, and a pretty text that does not reproduce itself.
 TEST(DocJsonRoundTrip, BuiltDocumentReadsBackEqual) {
@@ -310,6 +343,35 @@ TEST(DocJsonRoundTrip, AbsentRootKeysTakeTheValuesOfANewDocument) {
   auto as_array = document_from_json("[]");
   ASSERT_TRUE(as_array.has_value()) << as_array.error().text();
   EXPECT_TRUE(*as_array == doc::Document::create());
+}
+
+// Catches absent keys that take the model's zero values where reading gives
+// them defaults of their own.
+TEST(DocJsonRoundTrip, AbsentKeysTakeTheirReadingDefaults) {
+  auto back = document_from_json(R"({"settings":{"watermark":{}},"lastSection":{"lineNumbers":{},"docGrid":[]}})");
+  ASSERT_TRUE(back.has_value()) << back.error().text();
+  doc::Settings settings = doc::default_settings();
+  settings.watermark = doc::Watermark{"DRAFT", "Aptos", doc::Rgb{192, 192, 192}, true, true};
+  EXPECT_TRUE(back->settings == settings);
+  const doc::SectionProps& s = back->last_section;
+  EXPECT_EQ(s.page_w, 612.0f);
+  EXPECT_EQ(s.page_h, 792.0f);
+  EXPECT_EQ(s.margin_left, 72.0f);
+  EXPECT_EQ(s.header, 36.0f);
+  EXPECT_EQ(s.columns.count, 1u);
+  EXPECT_EQ(s.columns.space, 36.0f);
+  ASSERT_TRUE(s.line_numbers.has_value());
+  EXPECT_EQ(s.line_numbers->count_by, 1u);
+  EXPECT_EQ(s.line_numbers->start, 1u);
+  ASSERT_TRUE(s.doc_grid.has_value());
+  EXPECT_EQ(s.doc_grid->line_pitch, 18.0f);
+
+  auto no_percent = document_from_json(R"({"settings":{"zoom":{"fit":null}}})");
+  ASSERT_FALSE(no_percent.has_value());
+  EXPECT_EQ(no_percent.error().text(), "missing field `percent` at line 1 column 31");
+  auto short_zoom = document_from_json(R"({"settings":{"zoom":[150]}})");
+  ASSERT_FALSE(short_zoom.has_value());
+  EXPECT_EQ(short_zoom.error().text(), "invalid length 1, expected struct Zoom with 2 elements at line 1 column 24");
 }
 
 // Catches error texts with wrong pieces or positions for the common faults of

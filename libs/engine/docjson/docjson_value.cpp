@@ -6,7 +6,7 @@
 namespace quiltavel::engine {
 namespace {
 
-nlohmann::json value_of(const docjson::ValueCodec& codec, const void* value) {
+nlohmann::json docjson_value_of(const docjson::ValueCodec& codec, const void* value) {
   ValueOut out;
   codec.write(out, value);
   return out.take();
@@ -68,16 +68,16 @@ void value_to_buffered(const nlohmann::json& value, base::BufferedValue& out) {
 }  // namespace
 
 nlohmann::json document_to_value(const doc::Document& document) {
-  return value_of(*docjson::codec_of<doc::Document>(), &document);
+  return docjson_value_of(*docjson::codec_of<doc::Document>(), &document);
 }
 nlohmann::json char_props_json(const doc::CharProps& props) {
-  return value_of(*docjson::codec_of<doc::CharProps>(), &props);
+  return docjson_value_of(*docjson::codec_of<doc::CharProps>(), &props);
 }
 nlohmann::json para_props_json(const doc::ParaProps& props) {
-  return value_of(*docjson::codec_of<doc::ParaProps>(), &props);
+  return docjson_value_of(*docjson::codec_of<doc::ParaProps>(), &props);
 }
 nlohmann::json section_props_json(const doc::SectionProps& props) {
-  return value_of(*docjson::codec_of<doc::SectionProps>(), &props);
+  return docjson_value_of(*docjson::codec_of<doc::SectionProps>(), &props);
 }
 
 std::expected<doc::TextFill, std::string> text_fill_from_value(const nlohmann::json& value) {

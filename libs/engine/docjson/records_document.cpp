@@ -127,7 +127,23 @@ QDJ_RECORD(BuildingBlock, "BuildingBlock", field<&BuildingBlock::name>("name"),
            field<&BuildingBlock::description>("description"), field<&BuildingBlock::guid>("guid"),
            field<&BuildingBlock::style>("style"), field<&BuildingBlock::types>("types"),
            field<&BuildingBlock::behaviors>("behaviors"), field<&BuildingBlock::blocks>("blocks"))
-QDJ_RECORD(Settings, "Settings", field<&Settings::track_changes>("trackChanges"),
+namespace {
+
+// Settings read from JSON start from the default settings.
+void init_read_settings(void* record) { static_cast<Settings*>(record)->theme_colors = doc::default_theme_colors(); }
+void init_read_watermark(void* record) {
+  auto& w = *static_cast<Watermark*>(record);
+  w.text = "DRAFT";
+  w.font = "Aptos";
+  w.color = doc::Rgb{192, 192, 192};
+  w.diagonal = true;
+  w.semitransparent = true;
+}
+
+}  // namespace
+
+const RecordSpec& record_spec(Tag<Settings>) {
+  static constexpr FieldSpec kFields[] = {field<&Settings::track_changes>("trackChanges"),
            field<&Settings::track_moves>("trackMoves"), field<&Settings::default_tab>("defaultTab"),
            field<&Settings::even_odd_headers>("evenOddHeaders"), field<&Settings::mirror_margins>("mirrorMargins"),
            field<&Settings::auto_hyphenation>("autoHyphenation"),
@@ -148,13 +164,20 @@ QDJ_RECORD(Settings, "Settings", field<&Settings::track_changes>("trackChanges")
            field<&Settings::math>("math", kOmitEmpty), field<&Settings::bib_style>("bibStyle"),
            field<&Settings::attached_template>("attachedTemplate"), field<&Settings::link_styles>("linkStyles"),
            field<&Settings::zoom>("zoom", kOmitEmpty), field<&Settings::remove_personal_info>("removePersonalInfo"),
-           field<&Settings::remove_date_time>("removeDateTime"))
+           field<&Settings::remove_date_time>("removeDateTime")};
+  static constexpr RecordSpec kSpec{"Settings", kFields, nullptr, nullptr, false, &init_read_settings};
+  return kSpec;
+}
 QDJ_RECORD(PagePicture, "PagePicture", field<&PagePicture::media>("media"),
            field<&PagePicture::fill_type>("fill_type"), field<&PagePicture::title>("title"))
-QDJ_RECORD(Watermark, "Watermark", field<&Watermark::text>("text"), field<&Watermark::font>("font"),
+const RecordSpec& record_spec(Tag<Watermark>) {
+  static constexpr FieldSpec kFields[] = {field<&Watermark::text>("text"), field<&Watermark::font>("font"),
            field<&Watermark::color>("color"), field<&Watermark::diagonal>("diagonal"),
-           field<&Watermark::semitransparent>("semitransparent"))
-QDJ_RECORD(Zoom, "Zoom", field<&Zoom::percent>("percent"), field<&Zoom::fit>("fit"))
+           field<&Watermark::semitransparent>("semitransparent")};
+  static constexpr RecordSpec kSpec{"Watermark", kFields, nullptr, nullptr, false, &init_read_watermark};
+  return kSpec;
+}
+QDJ_RECORD(Zoom, "Zoom", field<&Zoom::percent>("percent", kRequired), field<&Zoom::fit>("fit", kArrayRequired))
 QDJ_RECORD(MathProps, "MathProps", field<&MathProps::brk_bin>("brkBin"), field<&MathProps::brk_bin_sub>("brkBinSub"),
            field<&MathProps::wrap_indent>("wrapIndent"), field<&MathProps::wrap_right>("wrapRight"))
 QDJ_RECORD(StyleSheet, "StyleSheet", field<&StyleSheet::default_chr>("defaultChr"),

@@ -75,7 +75,12 @@ QDJ_ENUM(Align, "Align", "left", "center", "right", "justify", "distribute")
 QDJ_ENUM(TabAlign, "TabAlign", "left", "center", "right", "decimal", "bar", "clear")
 QDJ_ENUM(TabLeader, "TabLeader", "none", "dot", "hyphen", "underscore", "middleDot")
 QDJ_ENUM(SectionStart, "SectionStart", "nextPage", "continuous", "evenPage", "oddPage", "nextColumn")
-QDJ_ENUM(PageVAlign, "PageVAlign", "top", "center", "justify", "bottom")
+const EnumSpec& enum_spec(Tag<PageVAlign>) {
+  static constexpr std::string_view kNames[] = {"top", "center", "justify", "bottom"};
+  static constexpr EnumAlias kAliases[] = {{"both", 2}, {"justified", 2}};
+  static constexpr EnumSpec kSpec{"PageVAlign", kNames, kAliases};
+  return kSpec;
+}
 QDJ_ENUM(LineNumberRestart, "LineNumberRestart", "page", "section", "continuous")
 QDJ_ENUM(DocGridType, "DocGridType", "default", "lines", "linesAndChars", "snapToChars")
 QDJ_ENUM(NotePos, "NotePos", "pageBottom", "beneathText", "sectEnd", "docEnd")
@@ -231,7 +236,34 @@ QDJ_RECORD(CellProps, "CellProps", field<&CellProps::width>("width"), field<&Cel
            field<&CellProps::text_direction_set>("textDirectionSet", kOmitEmpty), field<&CellProps::no_wrap>("noWrap"),
            field<&CellProps::hide_mark>("hideMark", kOmitEmpty), field<&CellProps::fmt_change>("fmtChange", kOmitEmpty))
 
-QDJ_RECORD(SectionProps, "SectionProps", field<&SectionProps::start>("start"), field<&SectionProps::page_w>("pageW"),
+namespace {
+
+// Values that absent keys take when reading, where they differ from the
+// model's own defaults.
+void init_read_columns(void* record) {
+  auto& c = *static_cast<Columns*>(record);
+  c.count = 1;
+  c.space = 36.0f;
+}
+void init_read_sectionprops(void* record) {
+  auto& s = *static_cast<SectionProps*>(record);
+  s.page_w = 612.0f;
+  s.page_h = 792.0f;
+  s.margin_top = s.margin_bottom = s.margin_left = s.margin_right = 72.0f;
+  s.header = s.footer = 36.0f;
+  init_read_columns(&s.columns);
+}
+void init_read_linenumbering(void* record) {
+  auto& l = *static_cast<LineNumbering*>(record);
+  l.count_by = 1;
+  l.start = 1;
+}
+void init_read_docgrid(void* record) { static_cast<DocGrid*>(record)->line_pitch = 18.0f; }
+
+}  // namespace
+
+const RecordSpec& record_spec(Tag<SectionProps>) {
+  static constexpr FieldSpec kFields[] = {field<&SectionProps::start>("start"), field<&SectionProps::page_w>("pageW"),
            field<&SectionProps::page_h>("pageH"), field<&SectionProps::landscape>("landscape"),
            field<&SectionProps::margin_top>("marginTop"), field<&SectionProps::margin_bottom>("marginBottom"),
            field<&SectionProps::margin_left>("marginLeft"), field<&SectionProps::margin_right>("marginRight"),
@@ -246,16 +278,31 @@ QDJ_RECORD(SectionProps, "SectionProps", field<&SectionProps::start>("start"), f
            field<&SectionProps::text_direction>("textDirection", kOmitEmpty),
            field<&SectionProps::text_direction_set>("textDirectionSet", kOmitEmpty),
            field<&SectionProps::fmt_change>("fmtChange", kOmitEmpty), field<&SectionProps::doc_grid>("docGrid"),
-           field<&SectionProps::footnote_pr>("footnotePr", kOmitEmpty), field<&SectionProps::endnote_pr>("endnotePr", kOmitEmpty))
-QDJ_RECORD(Columns, "Columns", field<&Columns::count>("count"), field<&Columns::space>("space"),
-           field<&Columns::separator>("separator"), field<&Columns::widths>("widths"))
+           field<&SectionProps::footnote_pr>("footnotePr", kOmitEmpty), field<&SectionProps::endnote_pr>("endnotePr", kOmitEmpty)};
+  static constexpr RecordSpec kSpec{"SectionProps", kFields, nullptr, nullptr, false, &init_read_sectionprops};
+  return kSpec;
+}
+const RecordSpec& record_spec(Tag<Columns>) {
+  static constexpr FieldSpec kFields[] = {field<&Columns::count>("count"), field<&Columns::space>("space"),
+           field<&Columns::separator>("separator"), field<&Columns::widths>("widths")};
+  static constexpr RecordSpec kSpec{"Columns", kFields, nullptr, nullptr, false, &init_read_columns};
+  return kSpec;
+}
 QDJ_RECORD(HeaderSet, "HeaderSet", field<&HeaderSet::default_>("default"), field<&HeaderSet::first>("first"),
            field<&HeaderSet::even>("even"))
-QDJ_RECORD(LineNumbering, "LineNumbering", field<&LineNumbering::count_by>("countBy"),
+const RecordSpec& record_spec(Tag<LineNumbering>) {
+  static constexpr FieldSpec kFields[] = {field<&LineNumbering::count_by>("countBy"),
            field<&LineNumbering::start>("start"), field<&LineNumbering::distance>("distance"),
-           field<&LineNumbering::restart>("restart"))
-QDJ_RECORD(DocGrid, "DocGrid", field<&DocGrid::kind>("type"), field<&DocGrid::line_pitch>("linePitch"),
-           field<&DocGrid::char_space>("charSpace"))
+           field<&LineNumbering::restart>("restart")};
+  static constexpr RecordSpec kSpec{"LineNumbering", kFields, nullptr, nullptr, false, &init_read_linenumbering};
+  return kSpec;
+}
+const RecordSpec& record_spec(Tag<DocGrid>) {
+  static constexpr FieldSpec kFields[] = {field<&DocGrid::kind>("type"), field<&DocGrid::line_pitch>("linePitch"),
+           field<&DocGrid::char_space>("charSpace")};
+  static constexpr RecordSpec kSpec{"DocGrid", kFields, nullptr, nullptr, false, &init_read_docgrid};
+  return kSpec;
+}
 QDJ_RECORD(NoteProps, "NoteProps", field<&NoteProps::pos>("pos", kOmitEmpty), field<&NoteProps::num_fmt>("numFmt", kOmitEmpty),
            field<&NoteProps::num_start>("numStart", kOmitEmpty), field<&NoteProps::num_restart>("numRestart", kOmitEmpty))
 

@@ -51,7 +51,7 @@ bool read_record_array(JsonIn& in, const RecordSpec& spec, void* record, std::st
     if (r < 0) return false;
     if (r == 0) {
       for (std::size_t j = i; j < count; ++j) {
-        if ((spec.fields[j].flags & kRequired) != 0) {
+        if ((spec.fields[j].flags & (kRequired | kArrayRequired)) != 0) {
           if (spec.as_tuple)
             return in.fail("invalid length " + std::to_string(i) + ", expected a tuple of size " + std::to_string(count));
           return in.fail("invalid length " + std::to_string(i) + ", expected " + std::string(expecting) + " with " +
@@ -94,7 +94,9 @@ bool read_record_with_expect(JsonIn& in, const RecordSpec& spec, void* record, s
   bool ok = false;
   if (spec.as_tuple && in.peek() != JsonIn::Kind::Array)
     return in.invalid_type("a tuple of size " + std::to_string(spec.fields.size()));
-  switch (in.peek()) {
+  const JsonIn::Kind kind = in.peek();
+  if (spec.init != nullptr && (kind == JsonIn::Kind::Object || kind == JsonIn::Kind::Array)) spec.init(record);
+  switch (kind) {
     case JsonIn::Kind::Object: ok = read_record_object(in, spec, record); break;
     case JsonIn::Kind::Array: ok = read_record_array(in, spec, record, expecting); break;
     default: return in.invalid_type(expecting);
@@ -130,12 +132,24 @@ void write_enum(JsonOut& out, const EnumSpec& spec, unsigned index) {
   out.string(index < spec.names.size() ? spec.names[index] : std::string_view{});
 }
 
+namespace {
+
+int find_enum_name(const EnumSpec& spec, std::string_view name) {
+  const int found = find_name(spec.names, name);
+  if (found >= 0) return found;
+  for (const EnumAlias& alias : spec.aliases)
+    if (alias.name == name) return static_cast<int>(alias.index);
+  return -1;
+}
+
+}  // namespace
+
 bool read_enum(JsonIn& in, const EnumSpec& spec, unsigned& index) {
   const JsonIn::Kind kind = in.peek();
   if (kind == JsonIn::Kind::String) {
     std::string_view name;
     if (!in.read_string(name)) return false;
-    const int found = find_name(spec.names, name);
+    const int found = find_enum_name(spec, name);
     if (found < 0) return in.fail(unknown_variant_text(name, spec.names));
     index = static_cast<unsigned>(found);
     return true;
@@ -147,7 +161,7 @@ bool read_enum(JsonIn& in, const EnumSpec& spec, unsigned& index) {
     const int r = in.next_key(name);
     if (r < 0) return false;
     if (r == 0) return in.invalid_type("map with a single key") && false;
-    const int found = find_name(spec.names, name);
+    const int found = find_enum_name(spec, name);
     if (found < 0) return in.fail(unknown_variant_text(name, spec.names));
     index = static_cast<unsigned>(found);
     if (!in.enter_value()) return false;

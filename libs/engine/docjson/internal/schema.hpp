@@ -45,6 +45,7 @@ struct ValueCodec {
 
 inline constexpr std::uint8_t kOmitEmpty = 1;  // left out when empty
 inline constexpr std::uint8_t kRequired = 2;   // a reading error when absent
+inline constexpr std::uint8_t kArrayRequired = 4;  // required in the array form only
 
 struct FieldSpec {
   std::string_view key;
@@ -63,12 +64,21 @@ struct RecordSpec {
   void (*fill_absent)(void* record, std::uint64_t seen) = nullptr;
   // Written as an array of its members (a pair such as [level, start]).
   bool as_tuple = false;
+  // Gives the members the values they take when their keys are absent, where
+  // these differ from the model's own defaults; called before reading.
+  void (*init)(void* record) = nullptr;
 };
 
 // Enumeration names in declaration order.
+struct EnumAlias {
+  std::string_view name;
+  unsigned index;
+};
 struct EnumSpec {
   std::string_view name;
   std::span<const std::string_view> names;
+  // Further names accepted when reading, never written.
+  std::span<const EnumAlias> aliases = {};
 };
 
 void write_record(JsonOut& out, const RecordSpec& spec, const void* record);
