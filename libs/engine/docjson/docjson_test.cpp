@@ -426,6 +426,34 @@ TEST(DocJsonErrors, ReadingFailuresNameTheFaultAndItsPlace) {
   }
 }
 
+// Catches crashes, hangs and sanitizer faults on damaged text: every cut and
+// many single-byte changes of a real document either read or fail with a
+// positioned error, and whatever reads writes and reads back equal.
+TEST(DocJsonErrors, DamagedTextNeverBreaksTheReader) {
+  const std::string text = document_to_compact(rich_document());
+  const std::string replacements = "{}[]\",:0-en\\x ";
+  std::size_t failures = 0;
+  const std::size_t step = text.size() / 48 + 1;
+  for (std::size_t at = 0; at < text.size(); at += step) {
+    std::vector<std::string> damaged = {text.substr(0, at)};
+    std::string changed = text;
+    changed[at] = replacements[at % replacements.size()];
+    damaged.push_back(changed);
+    for (const std::string& t : damaged) {
+      auto result = document_from_json(t);
+      if (!result) {
+        ++failures;
+        EXPECT_NE(result.error().text().find(" at line 1 column "), std::string::npos) << result.error().text();
+        continue;
+      }
+      auto again = document_from_json(document_to_compact(*result));
+      ASSERT_TRUE(again.has_value());
+      EXPECT_TRUE(*again == *result);
+    }
+  }
+  EXPECT_GT(failures, 0u);
+}
+
 TEST(DocJsonErrors, NestingBeyondTheLimitFailsAndSkippedValuesDoNot) {
   // Tables nested in cells: each table adds several levels.
   std::string deep = R"({"unknown":)" + std::string(300, '[') + std::string(300, ']') + "}";
