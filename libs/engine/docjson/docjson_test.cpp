@@ -160,6 +160,17 @@ doc::Document rich_document() {
   shape.effects.shadow = doc::Shadow{doc::Rgb{0, 0, 0}, 50.0f, 4.0f, 3.0f, 45.0f, true};
   shape.extra.dash = doc::LineDash(doc::LineDash::Custom{{{3, 1}, {1, 1}}});
   shape.extra.start = doc::ConnEnd{7, 2};
+  doc::TextWarp warp;
+  warp.preset = "textArchUp";
+  warp.adj.push_back(doc::TextWarp::Adjustment{"adj", -5000});
+  shape.extra.warp = warp;
+  doc::InlineObject::Group group;
+  group.w = 200.0f;
+  group.canvas = doc::CanvasStyle{doc::Rgb{1, 1, 1}, std::nullopt, 0.5f};
+  doc::InlineObject::Image image;
+  image.media = "media/image1.png";
+  image.crop = {0.1f, 0.0f, 0.0f, 0.25f};
+  group.children.push_back(doc::GroupChild{10.0f, 20.0f, doc::InlineObject(image)});
   doc::Freeform ff;
   ff.w = 10.0f;
   ff.paths.push_back(doc::FreePath{{{0.0f, 0.0f}, {5.0f, 5.0f}}, true});
@@ -197,7 +208,7 @@ doc::Document rich_document() {
   control.kind = doc::ControlKind(doc::ControlKind::CheckBox{true, U'\u2612', "MS Gothic", U'\u2610', "MS Gothic"});
   doc::Paragraph p2 = para_of({doc::InlineObject(field), " ", doc::InlineObject(shape), doc::InlineObject(eq),
                                doc::InlineObject(graphic), doc::InlineObject(doc::InlineObject::ControlStart{control}),
-                               "in", doc::InlineObject(doc::InlineObject::ControlEnd{})});
+                               "in", doc::InlineObject(doc::InlineObject::ControlEnd{}), doc::InlineObject(group)});
   doc::SectionProps section = d.last_section;
   section.start = doc::SectionStart::OddPage;
   section.columns.count = 2;

@@ -159,8 +159,8 @@ QDJ_RECORD(AltText, "AltText", field<&AltText::text>("text"), field<&AltText::ti
 QDJ_RECORD(WrapPolygon, "WrapPolygon", field<&WrapPolygon::edited>("edited"), field<&WrapPolygon::points>("points"))
 QDJ_RECORD(CanvasStyle, "CanvasStyle", field<&CanvasStyle::fill>("fill"), field<&CanvasStyle::stroke>("stroke"),
            field<&CanvasStyle::stroke_width>("strokeWidth"))
-QDJ_RECORD(GroupChild, "GroupChild", field<&GroupChild::obj>("obj", kRequired), field<&GroupChild::x>("x"),
-           field<&GroupChild::y>("y"))
+QDJ_RECORD(GroupChild, "GroupChild", field<&GroupChild::x>("x"), field<&GroupChild::y>("y"),
+           field<&GroupChild::obj>("obj", kRequired))
 QDJ_RECORD(ShapeEffects, "ShapeEffects", field<&ShapeEffects::shadow>("shadow", kOmitEmpty),
            field<&ShapeEffects::glow>("glow", kOmitEmpty), field<&ShapeEffects::soft_edge>("softEdge", kOmitEmpty))
 QDJ_RECORD(ShapeExtra, "ShapeExtra", field<&ShapeExtra::id>("id", kOmitEmpty),
@@ -170,8 +170,12 @@ QDJ_RECORD(ShapeExtra, "ShapeExtra", field<&ShapeExtra::id>("id", kOmitEmpty),
            field<&ShapeExtra::dash>("dash", kOmitEmpty))
 QDJ_RECORD(ConnEnd, "ConnEnd", field<&ConnEnd::id>("id", kRequired), field<&ConnEnd::site>("site", kRequired))
 QDJ_RECORD(TextWarp, "TextWarp", field<&TextWarp::preset>("preset", kRequired), field<&TextWarp::adj>("adj"))
-QDJ_RECORD(TextWarp::Adjustment, "Adjustment", field<&TextWarp::Adjustment::name>("name", kRequired),
-           field<&TextWarp::Adjustment::value>("value", kRequired))
+const RecordSpec& record_spec(Tag<TextWarp::Adjustment>) {
+  static constexpr FieldSpec kFields[] = {field<&TextWarp::Adjustment::name>("name", kRequired),
+                                          field<&TextWarp::Adjustment::value>("value", kRequired)};
+  static constexpr RecordSpec kSpec{"Adjustment", kFields, nullptr, nullptr, true};
+  return kSpec;
+}
 
 QDJ_RECORD(obj::Image, "Image", field<&obj::Image::media>("media"), field<&obj::Image::w>("w"),
            field<&obj::Image::h>("h"), field<&obj::Image::alt>("alt"), field<&obj::Image::float_>("float"),
