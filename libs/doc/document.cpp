@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "doc/fragments.hpp"
+#include "doc/graphic.hpp"
 
 namespace quiltavel::doc {
 
@@ -27,7 +28,29 @@ Document::Document(Document&& other) noexcept = default;
 Document& Document::operator=(const Document& other) = default;
 Document& Document::operator=(Document&& other) noexcept = default;
 Document::~Document() = default;
-bool Document::operator==(const Document& other) const = default;
+namespace {
+
+// Stored parts compare by their bytes: two documents read from the same file
+// hold equal pictures under different pointers.
+bool same_part_bytes(const PartMap& a, const PartMap& b) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || !same_payload(i->second, j->second)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Document::operator==(const Document& other) const {
+    return body == other.body && last_section == other.last_section && parts == other.parts &&
+           styles == other.styles && numbering == other.numbering && comments == other.comments &&
+           revisions == other.revisions && settings == other.settings && core == other.core &&
+           sources == other.sources && custom_props == other.custom_props &&
+           footnote_separators == other.footnote_separators && endnote_separators == other.endnote_separators &&
+           same_part_bytes(media, other.media) && same_part_bytes(passthrough, other.passthrough) &&
+           glossary == other.glossary;
+}
 
 Document Document::create() {
     Document doc;

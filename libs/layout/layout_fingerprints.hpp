@@ -3,11 +3,15 @@
 // Serializers through which the layout driver writes values into the JSON
 // fingerprints of its caches, so that equal values give equal fingerprints.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "doc/number_format.hpp"
+#include "layout/formatting_fingerprint.hpp"
+
 
 namespace quiltavel::layout {
 
@@ -20,5 +24,6 @@ struct JsonFingerprintSerializer {
 
 // The JSON fingerprint of a number format: its name as a string ("upperRoman").
 nlohmann::json num_format_fingerprint(doc::NumFormat format);
+
 
 }  // namespace quiltavel::layout

@@ -54,10 +54,17 @@ std::uint64_t fresh_key(std::uint64_t previous) {
 }
 
 // The digest of the style sheet, numbering definitions, default tab stop and
-// footnote number format. The layout library has no serialised form of these
-// records yet, so an equal set of records reuses the digest remembered in the
-// state and a changed one draws a new digest. Empty (none) when it cannot be built.
+// footnote number format. With a fingerprint writer in the state, the digest
+// of its text; without one, an equal set of records reuses the digest
+// remembered in the state and a changed one draws a new digest. Empty (none)
+// when it cannot be built.
 std::optional<std::uint64_t> style_fingerprint(const doc::Document& d, LayoutState& state) {
+    if (state.fingerprint_writer != nullptr) {
+        std::string text;
+        text.reserve(128);
+        state.fingerprint_writer(d, text);
+        return fingerprint_digest(text);
+    }
     auto& memo = state.fingerprint_memo;
     const float tab = d.settings.default_tab;
     const doc::NumFormat fmt = d.settings.footnote_format;

@@ -33,6 +33,7 @@
 #include "layout/field_results.hpp"
 #include "layout/float_lines.hpp"
 #include "layout/grid_metrics.hpp"
+#include "layout/formatting_fingerprint.hpp"
 #include "layout/page/float_placement.hpp"  // AnchorArea, PageObstacle, ContourPoints
 #include "layout/page/layout_entry.hpp"
 #include "layout/page/page_items.hpp"
@@ -148,6 +149,9 @@ public:
         std::uint64_t digest = 0;
     };
     std::optional<FingerprintMemo> fingerprint_memo;
+    // Writes the formatting fingerprint text; when set, every run writes and
+    // hashes the text instead of comparing the records with the memo above.
+    FormattingFingerprintWriter fingerprint_writer = nullptr;
 
     // Distinct inherited-formatting records and character formats seen by the
     // paragraph keys; a record's fingerprint derives from its position here,

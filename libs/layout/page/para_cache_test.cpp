@@ -285,5 +285,23 @@ TEST_F(GlobalKeyTest, StyleChangeEmptiesTheCachesOnTheNextRun) {
     EXPECT_TRUE(state.paragraphs.empty());
 }
 
+// A fingerprint writer that covers the default tab interval only.
+void tab_only_fingerprint(const doc::Document& d, std::string& out) { out += std::to_string(d.settings.default_tab); }
+
+// Catches a driver that ignores the state's fingerprint writer: with one, the
+// key follows the writer's text and nothing else of the style sheet.
+TEST_F(GlobalKeyTest, FingerprintWriterDecidesTheStyleKey) {
+    LayoutState state;
+    state.fingerprint_writer = &tab_only_fingerprint;
+    const std::uint64_t k1 = layout_global_key(doc_, state, options_);
+    EXPECT_EQ(layout_global_key(doc_, state, options_), k1);
+    doc_.styles.default_para.indent_left = 12.0f;  // outside this writer's text
+    EXPECT_EQ(layout_global_key(doc_, state, options_), k1);
+    doc_.settings.default_tab = 18.0f;
+    EXPECT_NE(layout_global_key(doc_, state, options_), k1);
+    EXPECT_EQ(fingerprint_digest("a"), fingerprint_digest("a"));
+    EXPECT_NE(fingerprint_digest("a"), fingerprint_digest("b"));
+}
+
 }  // namespace
 }  // namespace quiltavel::layout::para_cache_test

@@ -1,0 +1,3 @@
+#undef QDJ_RECORD
+#undef QDJ_EMPTY_RECORD
+#undef QDJ_ENUM
