@@ -10,7 +10,7 @@
 
 #include "base/json_buffered.hpp"
 
-namespace quiltavel::base {
+namespace quiltavel::base::json_pull_test {
 namespace {
 
 // Reads a whole value as a buffered value, then insists on the end.
@@ -144,4 +144,4 @@ TEST(JsonPull, CappedFileReadsAcrossBuffersAndStopsAtTheCap) {
 }
 
 }  // namespace
-}  // namespace quiltavel::base
+}  // namespace quiltavel::base::json_pull_test

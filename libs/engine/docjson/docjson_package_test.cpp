@@ -14,7 +14,7 @@
 #include "docx/read/open_package.hpp"
 #include "engine/docjson/docjson.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::docjson_package_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,4 +62,4 @@ TEST(DocJsonPackages, ReaderFixturesSaveAndOpenEqual) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::docjson_package_test

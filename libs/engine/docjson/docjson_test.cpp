@@ -22,7 +22,7 @@
 #include "engine/docjson/json_out.hpp"
 #include "engine/docjson/snapshot.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::docjson_test {
 namespace {
 
 using namespace doc::builders;  // NOLINT: test builders
@@ -567,4 +567,4 @@ TEST(DocJsonSnapshot, WrittenCompactAndReadBackFromItsFile) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::docjson_test

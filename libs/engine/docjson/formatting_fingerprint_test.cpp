@@ -10,7 +10,7 @@
 #include "doc/table_styles.hpp"
 #include "layout/formatting_fingerprint.hpp"
 
-namespace quiltavel::engine {
+namespace quiltavel::engine::formatting_fingerprint_test {
 namespace {
 
 std::string fingerprint_of(const doc::Document& d) {
@@ -104,4 +104,4 @@ TEST(FormattingFingerprint, DigestFollowsTheCoveredRecordsOnly) {
 }
 
 }  // namespace
-}  // namespace quiltavel::engine
+}  // namespace quiltavel::engine::formatting_fingerprint_test
