@@ -1,0 +1,248 @@
+#include "engine/prefs/ui_state.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace quiltavel::engine {
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr int kUiStateMaxDepth = 64;
+
+// A 32-bit float as the double whose shortest text is the float's shortest
+// text, so that 1.1f is written "1.1" and not "1.100000023841858".
+OrderedJson ui_float_value(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  const std::string text = fmt::format("{}", value);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+OrderedJson ui_float_pair(const std::optional<std::array<float, 2>>& pair) {
+  if (!pair) return nullptr;
+  return OrderedJson::array({ui_float_value((*pair)[0]), ui_float_value((*pair)[1])});
+}
+
+OrderedJson serialize_window_geometry(const std::optional<WindowGeometry>& window) {
+  if (!window) return nullptr;
+  OrderedJson out = OrderedJson::object();
+  out["position"] = ui_float_pair(window->position);
+  out["width"] = ui_float_value(window->width);
+  out["height"] = ui_float_value(window->height);
+  out["maximized"] = window->maximized;
+  out["monitor"] = ui_float_pair(window->monitor);
+  return out;
+}
+
+template <typename T>
+bool read_member(const nlohmann::json& object, const char* name, T& into) {
+  const auto it = object.find(name);
+  if (it == object.end()) return false;
+  try {
+    into = it->get<T>();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+void read_strings(const nlohmann::json& object, const char* name, std::vector<std::string>& into) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_array()) return;
+  std::vector<std::string> out;
+  for (const auto& item : *it) {
+    if (!item.is_string()) return;
+    out.push_back(item.get<std::string>());
+  }
+  into = std::move(out);
+}
+
+void read_float(const nlohmann::json& object, const char* name, float& into) {
+  const auto it = object.find(name);
+  if (it != object.end() && it->is_number()) into = it->get<float>();
+}
+
+std::optional<std::optional<std::array<float, 2>>> read_float_pair(const nlohmann::json& value) {
+  if (value.is_null()) return std::optional<std::array<float, 2>>{};
+  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return std::nullopt;
+  return std::optional<std::array<float, 2>>{std::array<float, 2>{value[0].get<float>(), value[1].get<float>()}};
+}
+
+// A "window" member: none when it does not convert (a size written as null
+// for a number that was not finite included).
+std::optional<WindowGeometry> read_window_geometry(const nlohmann::json& value) {
+  if (!value.is_object()) return std::nullopt;
+  WindowGeometry out;
+  for (const char* name : {"width", "height"}) {
+    const auto it = value.find(name);
+    if (it == value.end()) continue;
+    if (!it->is_number()) return std::nullopt;
+    (std::string_view(name) == "width" ? out.width : out.height) = it->get<float>();
+  }
+  if (const auto it = value.find("maximized"); it != value.end()) {
+    if (!it->is_boolean()) return std::nullopt;
+    out.maximized = it->get<bool>();
+  }
+  for (const char* name : {"position", "monitor"}) {
+    const auto it = value.find(name);
+    if (it == value.end()) continue;
+    auto pair = read_float_pair(*it);
+    if (!pair) return std::nullopt;
+    (std::string_view(name) == "position" ? out.position : out.monitor) = *pair;
+  }
+  return out;
+}
+
+bool is_one_of(const std::string& value, std::initializer_list<std::string_view> names) {
+  for (auto name : names)
+    if (value == name) return true;
+  return false;
+}
+
+// Nested records the interface state carries as JSON: a file's object is laid
+// over the default one member by member.
+void merge_object(const nlohmann::json& object, const char* name, OrderedJson& into) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_object()) return;
+  for (const auto& [key, value] : it->items()) into[key] = OrderedJson::parse(value.dump());
+}
+
+}  // namespace
+
+std::optional<WindowGeometry> checked_saved_window(const WindowGeometry& saved) {
+  if (!std::isfinite(saved.width) || !std::isfinite(saved.height) || saved.width <= 0.0f || saved.height <= 0.0f)
+    return std::nullopt;
+  WindowGeometry out = saved;
+  out.width = std::clamp(saved.width, kMinWindowWidth, kMaxWindowExtent);
+  out.height = std::clamp(saved.height, kMinWindowHeight, kMaxWindowExtent);
+  if (out.position) {
+    const auto [x, y] = *out.position;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxWindowPosition || std::fabs(y) > kMaxWindowPosition)
+      out.position.reset();
+  }
+  if (out.monitor) {
+    const auto [w, h] = *out.monitor;
+    if (!std::isfinite(w) || !std::isfinite(h) || w <= 0.0f || h <= 0.0f || w > kMaxWindowExtent ||
+        h > kMaxWindowExtent)
+      out.monitor.reset();
+  }
+  return out;
+}
+
+std::expected<void, UiPrefsError> serialize_ui_prefs(const UiState& s, std::string& out) {
+  try {
+    OrderedJson j = OrderedJson::object();
+    j["tab"] = s.tab;
+    j["backstage"] = s.backstage;
+    j["backstagePage"] = s.backstage_page;
+    j["ribbonCollapsed"] = s.ribbon_collapsed;
+    j["quickAccessToolbar"] = s.quick_access_toolbar;
+    j["recent"] = s.recent;
+    j["recentSymbols"] = s.recent_symbols;
+    j["recentColors"] = s.recent_colors;
+    j["recentFonts"] = s.recent_fonts;
+    j["theme"] = s.theme;
+    j["uiScale"] = s.ui_scale ? OrderedJson(*s.ui_scale) : OrderedJson("auto");
+    j["animations"] = s.animations;
+    j["navTab"] = s.nav_tab;
+    j["navPane"] = s.nav_pane;
+    j["showDiscord"] = s.show_discord;
+    j["author"] = s.author;
+    j["window"] = serialize_window_geometry(s.window);
+    j["language"] = s.language;
+    j["editing"] = s.editing;
+    j["readAloudRate"] = ui_float_value(s.read_aloud_rate);
+    j["readAloudSkipCitations"] = s.read_aloud_skip_citations;
+    j["keytipsEnabled"] = s.keytips_enabled;
+    j["darkPage"] = s.dark_page;
+    j["caretAnimation"] = s.caret_animation;
+    j["keyboard"] = s.keyboard;
+    j["ribbon"] = s.ribbon;
+    j["captionLabels"] = s.caption_labels;
+    j["inkPens"] = s.ink_pens;
+    j["initials"] = s.initials;
+    j["optionsPane"] = s.options_pane;
+    j["recentCount"] = s.recent_count;
+    j["miniToolbar"] = s.mini_toolbar;
+    j["alignmentGuides"] = s.alignment_guides;
+    j["startScreen"] = s.start_screen;
+    j["printBackgrounds"] = s.print_backgrounds;
+    j["updateFieldsBeforePrint"] = s.update_fields_before_print;
+    j["dictionary"] = s.dictionary;
+    out += j.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
+    return {};
+  } catch (const nlohmann::json::exception& e) {
+    return std::unexpected(UiPrefsError{e.what()});
+  }
+}
+
+std::optional<UiState> ui_state_from_json(std::string_view bytes) {
+  bool too_deep = false;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(bytes.begin(), bytes.end(),
+                              [&too_deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                                if (depth > kUiStateMaxDepth) too_deep = true;
+                                return !too_deep;
+                              });
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+  if (too_deep || !j.is_object()) return std::nullopt;
+
+  UiState s;
+  read_member(j, "tab", s.tab);
+  read_member(j, "backstage", s.backstage);
+  read_member(j, "backstagePage", s.backstage_page);
+  read_member(j, "ribbonCollapsed", s.ribbon_collapsed);
+  read_member(j, "quickAccessToolbar", s.quick_access_toolbar);
+  read_strings(j, "recent", s.recent);
+  if (auto it = j.find("recentSymbols"); it != j.end() && it->is_array()) s.recent_symbols = OrderedJson::parse(it->dump());
+  read_strings(j, "recentColors", s.recent_colors);
+  read_strings(j, "recentFonts", s.recent_fonts);
+  if (std::string theme; read_member(j, "theme", theme) && is_one_of(theme, {"light", "dark", "system"}))
+    s.theme = theme;
+  if (auto it = j.find("uiScale"); it != j.end() && it->is_number()) {
+    const double rounded = std::round(it->get<double>());
+    if (std::isfinite(rounded)) s.ui_scale = static_cast<std::uint32_t>(std::clamp(rounded, 50.0, 300.0));
+  }
+  if (std::string anim; read_member(j, "animations", anim) && is_one_of(anim, {"system", "on", "off"}))
+    s.animations = anim;
+  read_member(j, "navTab", s.nav_tab);
+  read_member(j, "navPane", s.nav_pane);
+  read_member(j, "showDiscord", s.show_discord);
+  read_member(j, "author", s.author);
+  if (auto it = j.find("window"); it != j.end()) s.window = read_window_geometry(*it);
+  read_member(j, "language", s.language);
+  merge_object(j, "editing", s.editing);
+  // Files of older versions named the measurement unit "units".
+  if (auto it = j.find("editing"); it != j.end() && it->is_object() && !it->contains("measurementUnits")) {
+    if (auto units = it->find("units"); units != it->end() && units->is_string() && *units != "inches")
+      s.editing["measurementUnits"] = units->get<std::string>();
+  }
+  read_float(j, "readAloudRate", s.read_aloud_rate);
+  read_member(j, "readAloudSkipCitations", s.read_aloud_skip_citations);
+  read_member(j, "keytipsEnabled", s.keytips_enabled);
+  read_member(j, "darkPage", s.dark_page);
+  read_member(j, "caretAnimation", s.caret_animation);
+  merge_object(j, "keyboard", s.keyboard);
+  merge_object(j, "ribbon", s.ribbon);
+  read_strings(j, "captionLabels", s.caption_labels);
+  if (auto it = j.find("inkPens"); it != j.end() && it->is_array()) s.ink_pens = OrderedJson::parse(it->dump());
+  read_member(j, "initials", s.initials);
+  read_member(j, "optionsPane", s.options_pane);
+  if (auto it = j.find("recentCount"); it != j.end() && it->is_number_unsigned()) s.recent_count = it->get<std::uint64_t>();
+  read_member(j, "miniToolbar", s.mini_toolbar);
+  read_member(j, "alignmentGuides", s.alignment_guides);
+  read_member(j, "startScreen", s.start_screen);
+  read_member(j, "printBackgrounds", s.print_backgrounds);
+  read_member(j, "updateFieldsBeforePrint", s.update_fields_before_print);
+  read_strings(j, "dictionary", s.dictionary);
+  if (auto it = j.find("interfaceSize"); it != j.end()) s.interface_size = *it;
+  if (auto it = j.find("dark"); it != j.end() && it->is_boolean()) s.dark = it->get<bool>();
+  return s;
+}
+
+}  // namespace quiltavel::engine
