@@ -32,11 +32,11 @@ void draw_separator_line(float y, float width, PaletteColor color) {
   ImGui::GetWindowDrawList()->AddLine(ImVec2(0.0f, y), ImVec2(width, y), color.to_draw_color(), 1.0f);
 }
 
-void draw_title_bar(const UiApp& app, const ThemePalette& p, float width) {
+void draw_title_bar(const std::string& title, const ThemePalette& p, float width) {
   if (begin_frame_band("##title_bar", 0.0f, kTitleBarHeight, width, p.window_bg)) {
-    const ImVec2 size = ImGui::CalcTextSize(app.window_title.c_str());
+    const ImVec2 size = ImGui::CalcTextSize(title.c_str());
     ImGui::GetWindowDrawList()->AddText(ImVec2((width - size.x) / 2.0f, (kTitleBarHeight - size.y) / 2.0f),
-                                        p.text.to_draw_color(), app.window_title.c_str());
+                                        p.text.to_draw_color(), title.c_str());
   }
   ImGui::End();
 }
@@ -93,12 +93,12 @@ void ui_draw_frame(UiApp& app, FrameIo& io) {
 
   // No document is open until the editing session joins the interface: the
   // title bar, the ribbon area, the status bar and an empty central area.
-  draw_title_bar(app, palette, width);
+  const std::string title = window_title_for(std::nullopt, false);
+  draw_title_bar(title, palette, width);
   draw_ribbon_area(palette, width);
   draw_status_bar(app, palette, width, height, start);
   draw_central_area(palette, width, height);
 
-  const std::string title = window_title_for(std::nullopt, false);
   if (title != app.window_title) {
     io.send(viewport::Title{title});
     app.window_title = title;

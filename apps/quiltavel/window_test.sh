@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs the program in a virtual X server and checks what a user sees from
+# outside: the window's title and class, a clean exit on SIGTERM with the
+# interface state written, and a missing file on the command line logged
+# while the window still opens. Leaves a screenshot in the output folder.
+set -uo pipefail
+program=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
+if [ -z "${QUILTAVEL_IN_XVFB:-}" ]; then
+  exec env QUILTAVEL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+# The graphics drivers and the session bus keep allocations to process exit;
+# leak checking belongs to the unit tests, not to these whole-program runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits up to 30 s for a window of the given process; prints its id.
+wait_for_window() {
+  local pid=$1
+  for _ in $(seq 1 300); do
+    local id
+    id=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    if [ -z "$id" ]; then id=$(xdotool search --name "Quiltavel Local" 2>/dev/null | head -n 1 || true); fi
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the process to end and sets $status to its exit status, or "timeout".
+wait_for_exit() {
+  local pid=$1
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  status=timeout
+}
+
+profile="$out/profile"
+QUILTAVEL_LOCAL_PROFILE_DIR="$profile" QUILTAVEL_REGION=de_DE "$program" "$out/does-not-exist.docx" \
+  2>"$out/stderr.txt" &
+pid=$!
+if window=$(wait_for_window "$pid"); then
+  sleep 1.5
+  title=$(xprop -id "$window" WM_NAME 2>/dev/null)
+  [[ "$title" == 'WM_NAME('*') = "Quiltavel Local"' ]] || fail "window title: $title"
+  class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
+  [[ "$class" == *'"local.quiltavel.desktop"'* ]] || fail "window class: $class"
+  geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null)
+  [[ "$geometry" == *"Geometry: 1440x920"* ]] || fail "window size: $geometry"
+  if xwd -id "$window" -silent >"$out/window.xwd" 2>/dev/null; then
+    # The grey area around the pages (#E6E6E6) fills the middle of the window;
+    # the title bar (#F0F0F0) and the status bar (#F0F0F0) frame it.
+    mapfile -t pixels < <(python3 "$here/xwd_to_png.py" "$out/window.xwd" "$out/window.png" 700,500 5,5 5,910)
+    rm -f "$out/window.xwd"
+    [ "${pixels[0]:-}" = E6E6E6 ] || fail "page area colour at (700,500): ${pixels[0]:-none}"
+    [ "${pixels[1]:-}" = F0F0F0 ] || fail "title bar colour at (5,5): ${pixels[1]:-none}"
+    [ "${pixels[2]:-}" = F0F0F0 ] || fail "status bar colour at (5,910): ${pixels[2]:-none}"
+  else
+    fail "no screenshot"
+  fi
+else
+  fail "no window appeared"
+fi
+kill -TERM "$pid" 2>/dev/null
+wait_for_exit "$pid"
+[ "$status" = 0 ] || fail "exit status after SIGTERM: $status"
+[ -f "$profile/ui.json" ] || fail "ui.json was not written"
+grep -q '"width": 1440.0' "$profile/ui.json" 2>/dev/null || fail "ui.json lacks the window width"
+ls "$profile"/.ui.json.*.tmp >/dev/null 2>&1 && fail "a temporary file was left"
+grep -q 'does-not-exist.docx: No such file or directory' "$out/stderr.txt" || fail "missing file not logged: $(cat "$out/stderr.txt")"
+grep -q 'does-not-exist.docx: No such file or directory' "$profile/logs/quiltavel.log" 2>/dev/null \
+  || fail "missing file not in the log file"
+
+# With QUILTAVEL_NO_PREFS the profile stays untouched.
+untouched="$out/untouched"
+QUILTAVEL_LOCAL_PROFILE_DIR="$untouched" QUILTAVEL_NO_PREFS= "$program" 2>"$out/stderr-noprefs.txt" &
+pid=$!
+wait_for_window "$pid" >/dev/null || fail "no window without preferences"
+kill -TERM "$pid" 2>/dev/null
+wait_for_exit "$pid"
+[ "$status" = 0 ] || fail "exit status without preferences: $status"
+[ -e "$untouched" ] && fail "the profile folder was created with QUILTAVEL_NO_PREFS"
+
+# An override that leaves no OpenGL: the run fails with "Error: ".
+QUILTAVEL_GRAPHICS_BACKENDS=vulkan "$program" >/dev/null 2>"$out/stderr-backend.txt"
+status=$?
+[ "$status" = 1 ] || fail "exit status without a usable back-end: $status"
+grep -q '^Error: ' "$out/stderr-backend.txt" || fail "no error line: $(cat "$out/stderr-backend.txt")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed; program output:"
+  cat "$out/stderr.txt"
+  exit 1
+fi
+echo "window checks passed; screenshot in $out/window.png"
