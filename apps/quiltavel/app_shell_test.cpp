@@ -150,3 +150,78 @@ TEST(Profile, UiPrefsWrittenAndReadBack) {
 
 }  // namespace
 }  // namespace quiltavel::app
+
+#include <imgui.h>
+
+namespace quiltavel::app {
+namespace {
+
+// The application object's per-frame logic on a toolkit context without a window.
+class DesktopAppFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+  }
+  void TearDown() override { ImGui::DestroyContext(); }
+
+  static gui::FrameIo frame_with_monitor(std::optional<std::array<float, 2>> monitor) {
+    gui::FrameIo io;
+    io.viewport.inner = gui::Rect{100, 130, 1000, 700};
+    io.viewport.outer = gui::Rect{100, 100, 1000, 730};
+    io.viewport.monitor = monitor;
+    io.screen_size = {1000, 700};
+    return io;
+  }
+};
+
+TEST_F(DesktopAppFrames, RestoreRecentresOnceOnAnotherMonitor) {
+  engine::WindowGeometry saved{std::array<float, 2>{50, 50}, 1000, 700, false, std::array<float, 2>{1920, 1080}};
+  DesktopApp app(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+
+  gui::FrameIo waiting = frame_with_monitor(std::nullopt);
+  app.logic(waiting);
+  EXPECT_TRUE(waiting.commands.empty());
+
+  gui::FrameIo first = frame_with_monitor(std::array<float, 2>{2560, 1440});
+  app.logic(first);
+  ASSERT_EQ(first.commands.size(), 1u);
+  const auto* moved = std::get_if<gui::viewport::OuterPosition>(&first.commands[0]);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->x, 780.0f);
+  EXPECT_EQ(moved->y, 370.0f);
+  ASSERT_TRUE(app.ui_app().ui.window);
+  EXPECT_EQ(app.ui_app().ui.window->width, 1000.0f);
+
+  gui::FrameIo second = frame_with_monitor(std::array<float, 2>{2560, 1440});
+  app.logic(second);
+  EXPECT_TRUE(second.commands.empty());
+}
+
+TEST_F(DesktopAppFrames, MaximizeSameMonitorAndLinks) {
+  engine::WindowGeometry saved{std::array<float, 2>{50, 50}, 1000, 700, true, std::array<float, 2>{1920, 1080}};
+  DesktopApp maximized(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+  gui::FrameIo io = frame_with_monitor(std::array<float, 2>{1920, 1080});
+  maximized.logic(io);
+  ASSERT_EQ(io.commands.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<gui::viewport::Maximize>(io.commands[0]));
+
+  saved.maximized = false;
+  DesktopApp same(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+  gui::FrameIo same_io = frame_with_monitor(std::array<float, 2>{1920.5f, 1080.5f});
+  same_io.open_urls = {"https://example.org/", "https://example.com/"};
+  same.logic(same_io);
+  EXPECT_TRUE(same_io.commands.empty());
+  EXPECT_TRUE(same_io.open_urls.empty());
+  ASSERT_TRUE(same.ui_app().notice);
+  EXPECT_EQ(same.ui_app().notice->text, kLinksDisabledNotice);
+
+  same.ui_app().quit_confirmed = true;
+  gui::FrameIo quitting = frame_with_monitor(std::array<float, 2>{1920, 1080});
+  same.logic(quitting);
+  ASSERT_EQ(quitting.commands.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<gui::viewport::Close>(quitting.commands[0]));
+}
+
+}  // namespace
+}  // namespace quiltavel::app

@@ -1,5 +1,7 @@
 #include "engine/prefs/ui_state.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -95,10 +97,23 @@ std::optional<WindowGeometry> read_window_geometry(const nlohmann::json& value) 
   return out;
 }
 
-bool is_one_of(const std::string& value, std::initializer_list<std::string_view> names) {
-  for (auto name : names)
-    if (value == name) return true;
-  return false;
+// A stored choice word: trimmed and compared without ASCII case; any other
+// word is the first (the "system" choice), a value that is not a string none.
+std::optional<std::string> read_choice(const nlohmann::json& object, const char* name,
+                                       std::initializer_list<std::string_view> words) {
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  std::string_view text = it->get_ref<const std::string&>();
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  for (auto word : words) {
+    if (word.size() == text.size() &&
+        std::equal(word.begin(), word.end(), text.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return std::string(word);
+  }
+  return std::string(*words.begin());
 }
 
 // Nested records the interface state carries as JSON: a file's object is laid
@@ -202,14 +217,12 @@ std::optional<UiState> ui_state_from_json(std::string_view bytes) {
   if (auto it = j.find("recentSymbols"); it != j.end() && it->is_array()) s.recent_symbols = OrderedJson::parse(it->dump());
   read_strings(j, "recentColors", s.recent_colors);
   read_strings(j, "recentFonts", s.recent_fonts);
-  if (std::string theme; read_member(j, "theme", theme) && is_one_of(theme, {"light", "dark", "system"}))
-    s.theme = theme;
+  if (auto theme = read_choice(j, "theme", {"system", "light", "dark"})) s.theme = *theme;
   if (auto it = j.find("uiScale"); it != j.end() && it->is_number()) {
     const double rounded = std::round(it->get<double>());
     if (std::isfinite(rounded)) s.ui_scale = static_cast<std::uint32_t>(std::clamp(rounded, 50.0, 300.0));
   }
-  if (std::string anim; read_member(j, "animations", anim) && is_one_of(anim, {"system", "on", "off"}))
-    s.animations = anim;
+  if (auto anim = read_choice(j, "animations", {"system", "on", "off"})) s.animations = *anim;
   read_member(j, "navTab", s.nav_tab);
   read_member(j, "navPane", s.nav_pane);
   read_member(j, "showDiscord", s.show_discord);

@@ -99,6 +99,9 @@ TEST(UiStateFile, LenientReading) {
     EXPECT_EQ(ui_state_from_json(c.json)->ui_scale, c.expect);
   }
   EXPECT_FALSE(ui_state_from_json(R"({"editing": {"units": "inches"}})")->editing.contains("measurementUnits"));
+  EXPECT_EQ(ui_state_from_json(R"({"theme": " Dark ", "animations": "OFF"})")->theme, "dark");
+  EXPECT_EQ(ui_state_from_json(R"({"animations": " Off"})")->animations, "off");
+  EXPECT_EQ(ui_state_from_json(R"({"theme": 1, "animations": "sometimes"})")->animations, "system");
 }
 
 TEST(UiStateFile, SavedWindowChecks) {
