@@ -177,7 +177,7 @@ class DesktopAppFrames : public ::testing::Test {
 
 TEST_F(DesktopAppFrames, RestoreRecentresOnceOnAnotherMonitor) {
   engine::WindowGeometry saved{std::array<float, 2>{50, 50}, 1000, 700, false, std::array<float, 2>{1920, 1080}};
-  DesktopApp app(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+  DesktopApp app(gui::ui_app_new({}), FileDialogService{}, doc::Document::create(), engine::default_locale(), saved);
 
   gui::FrameIo waiting = frame_with_monitor(std::nullopt);
   app.logic(waiting);
@@ -200,14 +200,14 @@ TEST_F(DesktopAppFrames, RestoreRecentresOnceOnAnotherMonitor) {
 
 TEST_F(DesktopAppFrames, MaximizeSameMonitorAndLinks) {
   engine::WindowGeometry saved{std::array<float, 2>{50, 50}, 1000, 700, true, std::array<float, 2>{1920, 1080}};
-  DesktopApp maximized(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+  DesktopApp maximized(gui::ui_app_new({}), FileDialogService{}, doc::Document::create(), engine::default_locale(), saved);
   gui::FrameIo io = frame_with_monitor(std::array<float, 2>{1920, 1080});
   maximized.logic(io);
   ASSERT_EQ(io.commands.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<gui::viewport::Maximize>(io.commands[0]));
 
   saved.maximized = false;
-  DesktopApp same(gui::ui_app_new({}), doc::Document::create(), engine::default_locale(), saved);
+  DesktopApp same(gui::ui_app_new({}), FileDialogService{}, doc::Document::create(), engine::default_locale(), saved);
   gui::FrameIo same_io = frame_with_monitor(std::array<float, 2>{1920.5f, 1080.5f});
   same_io.open_urls = {"https://example.org/", "https://example.com/"};
   same.logic(same_io);

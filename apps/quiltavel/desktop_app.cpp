@@ -50,9 +50,10 @@ void report_unopened_file(const std::string& shown, const std::filesystem::path&
 
 }  // namespace
 
-DesktopApp::DesktopApp(gui::UiApp ui, doc::Document first_document, engine::Locale locale,
-                       std::optional<engine::WindowGeometry> restore)
+DesktopApp::DesktopApp(gui::UiApp ui, FileDialogService file_dialogs, doc::Document first_document,
+                       engine::Locale locale, std::optional<engine::WindowGeometry> restore)
     : ui_(std::move(ui)),
+      file_dialogs_(std::move(file_dialogs)),
       first_document_(std::move(first_document)),
       locale_(std::move(locale)),
       restore_(std::move(restore)) {}
@@ -66,6 +67,7 @@ void DesktopApp::refuse_links(gui::FrameIo& io) {
 void DesktopApp::logic(gui::FrameIo& io) {
   gui::ui_process_frame_events(ui_, io);
   refuse_links(io);
+  native_file_dialog(file_dialogs_);
 
   const gui::ViewportInfo& vp = io.viewport;
   if (restore_) {
@@ -102,6 +104,7 @@ void DesktopApp::logic(gui::FrameIo& io) {
 void DesktopApp::ui(gui::FrameIo& io) {
   gui::ui_draw_frame(ui_, io);
   refuse_links(io);
+  native_file_dialog(file_dialogs_);
 }
 
 void DesktopApp::on_exit() { write_ui_prefs(ui_.ui); }
@@ -148,11 +151,12 @@ doc::Document first_document_for(const engine::Locale& locale) {
 }
 
 std::unique_ptr<platform::NativeApp> create_app(platform::CreationContext& context, LaunchArgs args) {
-  (void)context;
   engine::Locale locale = app_region();
 
   if (args.sample) QLOG_INFO(kAppTarget, "the sample document is not part of this build; starting with a blank one");
   doc::Document document = first_document_for(locale);
+
+  auto [request_file_dialog, file_dialogs] = new_file_dialog_service(context.repaint);
 
   // ---- Seam: the editing session. ----
   // Here the session is built around `document` and given `locale`; the
@@ -161,14 +165,17 @@ std::unique_ptr<platform::NativeApp> create_app(platform::CreationContext& conte
   // screen and the "file.open" of every file argument follow as commands of
   // that session. Until then the document is held by the application object.
 
-  gui::UiApp ui = gui::ui_app_new(gui::PlatformHooks{});
+  gui::PlatformHooks hooks;
+  hooks.request_file_dialog = std::move(request_file_dialog);
+  gui::UiApp ui = gui::ui_app_new(std::move(hooks));
   if (auto saved = read_saved_ui_state()) ui.ui = std::move(*saved);
   ui.ui.window = args.window;
 
   for (const std::string& file : args.files) report_unopened_file(file, std::filesystem::path(file));
   for (const std::string& raw : args.raw_paths) report_unopened_file(path_as_text(raw), std::filesystem::path(raw));
 
-  return std::make_unique<DesktopApp>(std::move(ui), std::move(document), std::move(locale), std::move(args.window));
+  return std::make_unique<DesktopApp>(std::move(ui), std::move(file_dialogs), std::move(document), std::move(locale),
+                                      std::move(args.window));
 }
 
 }  // namespace quiltavel::app

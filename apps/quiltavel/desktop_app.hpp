@@ -11,6 +11,7 @@
 #include "engine/prefs/ui_state.hpp"
 #include "gui/ui_app.hpp"
 #include "quiltavel/command_line.hpp"
+#include "quiltavel/file_dialogs.hpp"
 #include "quiltavel/platform/native_window.hpp"
 
 namespace quiltavel::app {
@@ -20,7 +21,7 @@ inline constexpr const char* kLinksDisabledNotice =
 
 class DesktopApp final : public platform::NativeApp {
  public:
-  DesktopApp(gui::UiApp ui, doc::Document first_document, engine::Locale locale,
+  DesktopApp(gui::UiApp ui, FileDialogService file_dialogs, doc::Document first_document, engine::Locale locale,
              std::optional<engine::WindowGeometry> restore);
 
   void logic(gui::FrameIo& io) override;
@@ -36,6 +37,7 @@ class DesktopApp final : public platform::NativeApp {
   void refuse_links(gui::FrameIo& io);
 
   gui::UiApp ui_;
+  FileDialogService file_dialogs_;
   // The document the editing session is to be built around; held here until
   // the session exists (see create_app).
   doc::Document first_document_;

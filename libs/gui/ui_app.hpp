@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/prefs/ui_state.hpp"
+#include "gui/file_dialog_request.hpp"
 
 namespace quiltavel::gui {
 
@@ -25,6 +26,7 @@ struct Notice {
 // Optional services of the desktop platform; an absent one switches its
 // feature off.
 struct PlatformHooks {
+  FileDialogRequester request_file_dialog;
   std::function<std::optional<bool>()> animation_setting;
   std::function<std::optional<std::string>()> clipboard_text;
   std::function<void(const std::string& html, const std::string& text)> clipboard_write;
