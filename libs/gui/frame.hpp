@@ -20,6 +20,10 @@ inline constexpr float kStatusBarHeight = 24.0f;
 // interface state.
 void ui_process_frame_events(UiApp& app, FrameIo& io);
 
+// Makes the stored interface language current on this thread ("auto" and
+// unknown tags give the default language).
+void apply_interface_language(const UiApp& app);
+
 // Draws the whole frame into the toolkit's current frame.
 void ui_draw_frame(UiApp& app, FrameIo& io);
 

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/frame.hpp"
+#include "gui/i18n.hpp"
 #include "gui/theme_palette.hpp"
 
 namespace quiltavel::gui {
@@ -24,7 +25,14 @@ float interface_zoom_factor(std::optional<std::uint32_t> ui_scale, float system_
   return (static_cast<float>(*ui_scale) / 100.0f) / system_scale;
 }
 
+void apply_interface_language(const UiApp& app) {
+  const UiLanguage* language = ui_language_by_tag(app.ui.language);
+  set_current_ui_language(language != nullptr ? *language : english_language());
+}
+
 void ui_process_frame_events(UiApp& app, FrameIo& io) {
+  apply_interface_language(app);
+
   // Theme. The windowing layer cannot tell the desktop's theme, so "system"
   // follows what the desktop-theme notices last said, else the light style.
   const AppliedTheme theme = effective_theme(app.ui.theme, app.system_dark);

@@ -79,6 +79,7 @@ void draw_central_area(const ThemePalette& p, float width, float height) {
 
 void ui_draw_frame(UiApp& app, FrameIo& io) {
   const double start = now_ms();
+  apply_interface_language(app);
 
   // The first two frames draw nothing and ask for the next one at once.
   if (app.frame_count < 2) {

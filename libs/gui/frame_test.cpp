@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/i18n.hpp"
 #include "gui/theme_palette.hpp"
 
 namespace quiltavel::gui {
@@ -51,11 +52,16 @@ TEST_F(HeadlessToolkit, WarmUpThenTitleOnce) {
   EXPECT_TRUE(run_frame(app).commands.empty());
 }
 
-TEST_F(HeadlessToolkit, ThemeAndScaleFollowTheState) {
+TEST_F(HeadlessToolkit, ThemeScaleAndLanguageFollowTheState) {
   UiApp app = ui_app_new({});
+  app.ui.language = "tr";
+  run_frame(app);
+  EXPECT_EQ(current_ui_language().tag, "tr");
+  app.ui.language = "auto";
   app.ui.theme = "dark";
   run_frame(app);
   EXPECT_EQ(app.applied_theme, AppliedTheme::Dark);
+  EXPECT_EQ(current_ui_language().tag, "en");
   const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
   EXPECT_NEAR(bg.x, 0x2B / 255.0f, 1e-6);
 
