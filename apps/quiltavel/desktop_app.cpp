@@ -8,6 +8,7 @@
 #include "base/log.hpp"
 #include "gui/frame.hpp"
 #include "gui/window_placement.hpp"
+#include "quiltavel/platform/clipboard.hpp"
 #include "quiltavel/profile.hpp"
 #include "quiltavel/region.hpp"
 
@@ -167,6 +168,7 @@ std::unique_ptr<platform::NativeApp> create_app(platform::CreationContext& conte
 
   gui::PlatformHooks hooks;
   hooks.request_file_dialog = std::move(request_file_dialog);
+  hooks.clipboard_text = platform::clipboard_text;
   gui::UiApp ui = gui::ui_app_new(std::move(hooks));
   if (auto saved = read_saved_ui_state()) ui.ui = std::move(*saved);
   ui.ui.window = args.window;

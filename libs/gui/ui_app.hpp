@@ -27,9 +27,7 @@ struct Notice {
 // feature off.
 struct PlatformHooks {
   FileDialogRequester request_file_dialog;
-  std::function<std::optional<bool>()> animation_setting;
   std::function<std::optional<std::string>()> clipboard_text;
-  std::function<void(const std::string& html, const std::string& text)> clipboard_write;
 };
 
 enum class AppliedTheme : std::uint8_t { Light = 0, Dark = 1, System = 2 };
