@@ -116,15 +116,100 @@ std::optional<std::string> read_choice(const nlohmann::json& object, const char*
   return std::string(*words.begin());
 }
 
-// Nested records the interface state carries as JSON: a file's object is laid
-// over the default one member by member.
+bool same_json_kind(const OrderedJson& a, const nlohmann::json& b) {
+  if (a.is_number() && b.is_number()) return true;
+  return a.type() == b.type();
+}
+
+// A file's object laid over a default one, member by member and into nested
+// objects: a value replaces the default only when it has the default's kind
+// (or the default is null); members the default lacks are kept only at the
+// levels that take free members (an empty default object).
+void merge_json_over(OrderedJson& into, const nlohmann::json& from, int depth) {
+  const bool free_members = into.empty();
+  for (const auto& [key, value] : from.items()) {
+    auto it = into.find(key);
+    if (it == into.end()) {
+      if (free_members) into[key] = OrderedJson::parse(value.dump());
+      continue;
+    }
+    if (it->is_object() && value.is_object() && depth < 4) {
+      merge_json_over(*it, value, depth + 1);
+    } else if (it->is_null() || same_json_kind(*it, value)) {
+      *it = OrderedJson::parse(value.dump());
+    }
+  }
+}
+
 void merge_object(const nlohmann::json& object, const char* name, OrderedJson& into) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_object()) return;
-  for (const auto& [key, value] : it->items()) into[key] = OrderedJson::parse(value.dump());
+  merge_json_over(into, *it, 1);
+}
+
+constexpr std::string_view kUnitWords[] = {"inches", "centimeters", "millimeters", "points", "picas"};
+
+bool is_unit_word(const OrderedJson& value) {
+  if (!value.is_string()) return false;
+  const auto& text = value.get_ref<const std::string&>();
+  return std::find(std::begin(kUnitWords), std::end(kUnitWords), text) != std::end(kUnitWords);
 }
 
 }  // namespace
+
+nlohmann::ordered_json default_editing_prefs() {
+  const OrderedJson green = OrderedJson::array({26, 127, 55});
+  OrderedJson markup = OrderedJson::object();
+  markup["comments"] = true;
+  markup["ink"] = true;
+  markup["insertionsDeletions"] = true;
+  markup["formatting"] = true;
+  markup["balloons"] = "commentsAndFormatting";
+  markup["commentDisplay"] = "margin";
+  markup["insertMark"] = "underline";
+  markup["insertColor"] = nullptr;
+  markup["deleteMark"] = "strikethrough";
+  markup["deleteColor"] = nullptr;
+  markup["changedLines"] = "outside";
+  markup["changedLinesColor"] = nullptr;
+  markup["trackFormatting"] = true;
+  markup["moveFromMark"] = "doubleStrikethrough";
+  markup["moveFromColor"] = green;
+  markup["moveToMark"] = "doubleUnderline";
+  markup["moveToColor"] = green;
+
+  OrderedJson marks = OrderedJson::object();
+  for (const char* name : {"tabs", "spaces", "paragraphs", "hidden"}) marks[name] = false;
+
+  OrderedJson autocorrect = OrderedJson::object();
+  for (const char* name : {"enabled", "replaceText", "twoInitialCaps", "capSentences", "capCells", "capDays",
+                           "capsLock", "smartQuotes", "fractions", "ordinals", "dashes", "links", "bullets",
+                           "numbering", "borderLines"})
+    autocorrect[name] = true;
+  for (const char* name : {"entries", "removed", "exceptions", "exceptionsRemoved", "initialCapsExceptions"})
+    autocorrect[name] = OrderedJson::array();
+  autocorrect["autoAddFirstLetter"] = true;
+  autocorrect["autoAddInitialCaps"] = true;
+
+  OrderedJson prefs = OrderedJson::object();
+  prefs["countNotes"] = true;
+  prefs["markup"] = std::move(markup);
+  prefs["printMarkup"] = false;
+  prefs["detectLanguage"] = true;
+  prefs["typingReplacesSelection"] = true;
+  prefs["insertKeyOvertype"] = false;
+  prefs["overtype"] = false;
+  prefs["measurementUnits"] = nullptr;
+  prefs["region"] = nullptr;
+  prefs["dictionariesFolder"] = nullptr;
+  prefs["marks"] = std::move(marks);
+  prefs["markGrammar"] = true;
+  prefs["ignoreUppercase"] = true;
+  prefs["ignoreNumbers"] = true;
+  prefs["ignoreInternet"] = true;
+  prefs["autocorrect"] = std::move(autocorrect);
+  return prefs;
+}
 
 std::optional<WindowGeometry> checked_saved_window(const WindowGeometry& saved) {
   if (!std::isfinite(saved.width) || !std::isfinite(saved.height) || saved.width <= 0.0f || saved.height <= 0.0f)
@@ -235,6 +320,8 @@ std::optional<UiState> ui_state_from_json(std::string_view bytes) {
     if (auto units = it->find("units"); units != it->end() && units->is_string() && *units != "inches")
       s.editing["measurementUnits"] = units->get<std::string>();
   }
+  if (!s.editing["measurementUnits"].is_null() && !is_unit_word(s.editing["measurementUnits"]))
+    s.editing["measurementUnits"] = nullptr;
   read_float(j, "readAloudRate", s.read_aloud_rate);
   read_member(j, "readAloudSkipCitations", s.read_aloud_skip_citations);
   read_member(j, "keytipsEnabled", s.keytips_enabled);

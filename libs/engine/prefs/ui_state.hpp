@@ -37,6 +37,10 @@ inline constexpr float kMaxWindowPosition = 32768.0f;
 // monitor dropped.
 std::optional<WindowGeometry> checked_saved_window(const WindowGeometry& saved);
 
+// The editing and proofing preferences ("editing") in their written shape,
+// with every member at its default.
+nlohmann::ordered_json default_editing_prefs();
+
 // The record of "ui.json". The nested records whose readers belong to the
 // editing preferences, keyboard, ribbon and ink features are carried as JSON
 // values in the file's own shapes until those features take them over.
@@ -59,7 +63,7 @@ struct UiState {
   std::string author;
   std::optional<WindowGeometry> window;
   std::string language = "auto";
-  nlohmann::ordered_json editing = nlohmann::ordered_json::object();
+  nlohmann::ordered_json editing = default_editing_prefs();
   float read_aloud_rate = 1.0f;
   bool read_aloud_skip_citations = true;
   bool keytips_enabled = true;

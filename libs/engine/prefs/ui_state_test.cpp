@@ -67,6 +67,32 @@ TEST(UiStateFile, NonFiniteNumbersAndInvalidText) {
   EXPECT_FALSE(serialize_ui_prefs(bad, out).has_value());
 }
 
+TEST(UiStateFile, EditingPreferences) {
+  const std::string text = written(UiState{});
+  EXPECT_NE(text.find("\"editing\": {\n    \"countNotes\": true,\n    \"markup\": {\n      \"comments\": true,"),
+            std::string::npos);
+  EXPECT_NE(text.find("\"moveFromColor\": [\n        26,\n        127,\n        55\n      ],"), std::string::npos);
+  EXPECT_NE(text.find("\"marks\": {\n      \"tabs\": false,"), std::string::npos);
+  EXPECT_NE(text.find("\"autoAddInitialCaps\": true\n    }\n  },\n  \"readAloudRate\""), std::string::npos);
+
+  const auto s = ui_state_from_json(
+      R"({"editing": {"markup": {"balloons": "inline", "ink": "yes", "insertColor": [1, 2, 3]},
+                      "region": "en-GB", "overtype": 1, "bogus": true, "autocorrect": {"entries": [["a", "b"]]}}})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->editing["markup"]["balloons"], "inline");
+  EXPECT_EQ(s->editing["markup"]["ink"], true);
+  EXPECT_EQ(s->editing["markup"]["insertColor"], nlohmann::ordered_json::array({1, 2, 3}));
+  EXPECT_EQ(s->editing["markup"]["comments"], true);
+  EXPECT_EQ(s->editing["region"], "en-GB");
+  EXPECT_EQ(s->editing["overtype"], false);
+  EXPECT_FALSE(s->editing.contains("bogus"));
+  EXPECT_EQ(s->editing["autocorrect"]["entries"].size(), 1u);
+  EXPECT_EQ(s->editing["autocorrect"]["enabled"], true);
+  const auto keyboard = ui_state_from_json(R"({"keyboard": {"assigned": {"Ctrl+K": "insert.link"}}})");
+  EXPECT_EQ(keyboard->keyboard["assigned"]["Ctrl+K"], "insert.link");
+  EXPECT_TRUE(keyboard->keyboard["removed"].is_array());
+}
+
 TEST(UiStateFile, LenientReading) {
   EXPECT_FALSE(ui_state_from_json("[1]"));
   EXPECT_FALSE(ui_state_from_json("\"x\""));
@@ -98,7 +124,8 @@ TEST(UiStateFile, LenientReading) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(ui_state_from_json(c.json)->ui_scale, c.expect);
   }
-  EXPECT_FALSE(ui_state_from_json(R"({"editing": {"units": "inches"}})")->editing.contains("measurementUnits"));
+  EXPECT_TRUE(ui_state_from_json(R"({"editing": {"units": "inches"}})")->editing["measurementUnits"].is_null());
+  EXPECT_TRUE(ui_state_from_json(R"({"editing": {"measurementUnits": "furlongs"}})")->editing["measurementUnits"].is_null());
   EXPECT_EQ(ui_state_from_json(R"({"theme": " Dark ", "animations": "OFF"})")->theme, "dark");
   EXPECT_EQ(ui_state_from_json(R"({"animations": " Off"})")->animations, "off");
   EXPECT_EQ(ui_state_from_json(R"({"theme": 1, "animations": "sometimes"})")->animations, "system");
