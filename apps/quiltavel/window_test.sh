@@ -17,6 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # leak checking belongs to the unit tests, not to these whole-program runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+for tool in xdotool xprop xwd python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing: run scripts/install-deps"; exit 1; }
+done
+
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -31,14 +31,14 @@ bool locale_iequals(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return locale_lower(x) == locale_lower(y); });
 }
 
-bool all_of_chars(std::string_view text, bool (*pred)(char)) { return std::all_of(text.begin(), text.end(), pred); }
+bool locale_all_of_chars(std::string_view text, bool (*pred)(char)) { return std::all_of(text.begin(), text.end(), pred); }
 
-bool region_in(std::string_view region, const auto& list) {
+bool locale_region_in(std::string_view region, const auto& list) {
   return std::find(list.begin(), list.end(), region) != list.end();
 }
 
 // The first `count` characters (code points) of a UTF-8 text.
-std::string_view first_characters(std::string_view text, std::size_t count) {
+std::string_view locale_first_characters(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
     ++pos;
@@ -58,7 +58,7 @@ bool locale_text_usable(std::string_view text) {
 }
 
 Locale parse_locale(std::string_view text) {
-  std::string_view t = first_characters(text, 64);
+  std::string_view t = locale_first_characters(text, 64);
   t = t.substr(0, t.find_first_of(".@"));
   t = locale_trim(t);
   if (t.empty() || locale_iequals(t, "C") || locale_iequals(t, "POSIX")) return default_locale();
@@ -72,7 +72,7 @@ Locale parse_locale(std::string_view text) {
     start = sep + 1;
   }
   const std::string_view lang = subtags.front();
-  if (lang.size() < 2 || lang.size() > 3 || !all_of_chars(lang, locale_is_alpha)) return default_locale();
+  if (lang.size() < 2 || lang.size() > 3 || !locale_all_of_chars(lang, locale_is_alpha)) return default_locale();
 
   Locale out;
   out.language.clear();
@@ -81,11 +81,11 @@ Locale parse_locale(std::string_view text) {
   for (std::size_t i = 1; i < subtags.size(); ++i) {
     const std::string_view tag = subtags[i];
     if (tag.size() == 1) break;
-    if (tag.size() == 2 && all_of_chars(tag, locale_is_alpha)) {
+    if (tag.size() == 2 && locale_all_of_chars(tag, locale_is_alpha)) {
       for (char c : tag) out.region += locale_upper(c);
       break;
     }
-    if (tag.size() == 3 && all_of_chars(tag, locale_is_digit)) {
+    if (tag.size() == 3 && locale_all_of_chars(tag, locale_is_digit)) {
       out.region = std::string(tag);
       break;
     }
@@ -96,15 +96,15 @@ Locale parse_locale(std::string_view text) {
 
 Locale apply_locale_overrides(Locale base, std::optional<std::string_view> paper,
                               std::optional<std::string_view> measurement) {
-  if (paper) base.letter_paper = region_in(parse_locale(*paper).region, kLetterPaperRegions);
-  if (measurement) base.us_units = region_in(parse_locale(*measurement).region, kUsUnitRegions);
+  if (paper) base.letter_paper = locale_region_in(parse_locale(*paper).region, kLetterPaperRegions);
+  if (measurement) base.us_units = locale_region_in(parse_locale(*measurement).region, kUsUnitRegions);
   return base;
 }
 
 Locale apply_home_region(Locale locale, std::string_view text) {
   const std::string_view t = locale_trim(text);
-  const bool letters = t.size() == 2 && all_of_chars(t, locale_is_alpha);
-  const bool digits = t.size() == 3 && all_of_chars(t, locale_is_digit);
+  const bool letters = t.size() == 2 && locale_all_of_chars(t, locale_is_alpha);
+  const bool digits = t.size() == 3 && locale_all_of_chars(t, locale_is_digit);
   if (!letters && !digits) return locale;
   locale.region.clear();
   for (char c : t) locale.region += locale_upper(c);
@@ -112,13 +112,13 @@ Locale apply_home_region(Locale locale, std::string_view text) {
 }
 
 PaperSize default_paper_for_locale(const Locale& locale) {
-  const bool letter = locale.letter_paper.value_or(region_in(locale.region, kLetterPaperRegions));
+  const bool letter = locale.letter_paper.value_or(locale_region_in(locale.region, kLetterPaperRegions));
   if (letter) return PaperSize{"Letter", 612.0f, 792.0f};
   return PaperSize{"A4", 595.28f, 841.89f};
 }
 
 bool locale_uses_us_units(const Locale& locale) {
-  return locale.us_units.value_or(region_in(locale.region, kUsUnitRegions));
+  return locale.us_units.value_or(locale_region_in(locale.region, kUsUnitRegions));
 }
 
 std::optional<std::string> process_env(std::string_view name) {

@@ -39,7 +39,7 @@ OrderedJson serialize_window_geometry(const std::optional<WindowGeometry>& windo
 }
 
 template <typename T>
-bool read_member(const nlohmann::json& object, const char* name, T& into) {
+bool uistate_read_member(const nlohmann::json& object, const char* name, T& into) {
   const auto it = object.find(name);
   if (it == object.end()) return false;
   try {
@@ -50,7 +50,7 @@ bool read_member(const nlohmann::json& object, const char* name, T& into) {
   }
 }
 
-void read_strings(const nlohmann::json& object, const char* name, std::vector<std::string>& into) {
+void uistate_read_strings(const nlohmann::json& object, const char* name, std::vector<std::string>& into) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_array()) return;
   std::vector<std::string> out;
@@ -61,12 +61,12 @@ void read_strings(const nlohmann::json& object, const char* name, std::vector<st
   into = std::move(out);
 }
 
-void read_float(const nlohmann::json& object, const char* name, float& into) {
+void uistate_read_float(const nlohmann::json& object, const char* name, float& into) {
   const auto it = object.find(name);
   if (it != object.end() && it->is_number()) into = it->get<float>();
 }
 
-std::optional<std::optional<std::array<float, 2>>> read_float_pair(const nlohmann::json& value) {
+std::optional<std::optional<std::array<float, 2>>> uistate_read_float_pair(const nlohmann::json& value) {
   if (value.is_null()) return std::optional<std::array<float, 2>>{};
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return std::nullopt;
   return std::optional<std::array<float, 2>>{std::array<float, 2>{value[0].get<float>(), value[1].get<float>()}};
@@ -74,7 +74,7 @@ std::optional<std::optional<std::array<float, 2>>> read_float_pair(const nlohman
 
 // A "window" member: none when it does not convert (a size written as null
 // for a number that was not finite included).
-std::optional<WindowGeometry> read_window_geometry(const nlohmann::json& value) {
+std::optional<WindowGeometry> uistate_read_window_geometry(const nlohmann::json& value) {
   if (!value.is_object()) return std::nullopt;
   WindowGeometry out;
   for (const char* name : {"width", "height"}) {
@@ -90,7 +90,7 @@ std::optional<WindowGeometry> read_window_geometry(const nlohmann::json& value) 
   for (const char* name : {"position", "monitor"}) {
     const auto it = value.find(name);
     if (it == value.end()) continue;
-    auto pair = read_float_pair(*it);
+    auto pair = uistate_read_float_pair(*it);
     if (!pair) return std::nullopt;
     (std::string_view(name) == "position" ? out.position : out.monitor) = *pair;
   }
@@ -99,7 +99,7 @@ std::optional<WindowGeometry> read_window_geometry(const nlohmann::json& value) 
 
 // A stored choice word: trimmed and compared without ASCII case; any other
 // word is the first (the "system" choice), a value that is not a string none.
-std::optional<std::string> read_choice(const nlohmann::json& object, const char* name,
+std::optional<std::string> uistate_read_choice(const nlohmann::json& object, const char* name,
                                        std::initializer_list<std::string_view> words) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_string()) return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<std::string> read_choice(const nlohmann::json& object, const char*
   return std::string(*words.begin());
 }
 
-bool same_json_kind(const OrderedJson& a, const nlohmann::json& b) {
+bool uistate_same_json_kind(const OrderedJson& a, const nlohmann::json& b) {
   if (a.is_number() && b.is_number()) return true;
   return a.type() == b.type();
 }
@@ -125,7 +125,7 @@ bool same_json_kind(const OrderedJson& a, const nlohmann::json& b) {
 // objects: a value replaces the default only when it has the default's kind
 // (or the default is null); members the default lacks are kept only at the
 // levels that take free members (an empty default object).
-void merge_json_over(OrderedJson& into, const nlohmann::json& from, int depth) {
+void uistate_merge_json_over(OrderedJson& into, const nlohmann::json& from, int depth) {
   const bool free_members = into.empty();
   for (const auto& [key, value] : from.items()) {
     auto it = into.find(key);
@@ -134,25 +134,25 @@ void merge_json_over(OrderedJson& into, const nlohmann::json& from, int depth) {
       continue;
     }
     if (it->is_object() && value.is_object() && depth < 4) {
-      merge_json_over(*it, value, depth + 1);
-    } else if (it->is_null() || same_json_kind(*it, value)) {
+      uistate_merge_json_over(*it, value, depth + 1);
+    } else if (it->is_null() || uistate_same_json_kind(*it, value)) {
       *it = OrderedJson::parse(value.dump());
     }
   }
 }
 
-void merge_object(const nlohmann::json& object, const char* name, OrderedJson& into) {
+void uistate_merge_object(const nlohmann::json& object, const char* name, OrderedJson& into) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_object()) return;
-  merge_json_over(into, *it, 1);
+  uistate_merge_json_over(into, *it, 1);
 }
 
-constexpr std::string_view kUnitWords[] = {"inches", "centimeters", "millimeters", "points", "picas"};
+constexpr std::string_view kUiStateUnitWords[] = {"inches", "centimeters", "millimeters", "points", "picas"};
 
-bool is_unit_word(const OrderedJson& value) {
+bool uistate_is_unit_word(const OrderedJson& value) {
   if (!value.is_string()) return false;
   const auto& text = value.get_ref<const std::string&>();
-  return std::find(std::begin(kUnitWords), std::end(kUnitWords), text) != std::end(kUnitWords);
+  return std::find(std::begin(kUiStateUnitWords), std::end(kUiStateUnitWords), text) != std::end(kUiStateUnitWords);
 }
 
 }  // namespace
@@ -293,53 +293,53 @@ std::optional<UiState> ui_state_from_json(std::string_view bytes) {
   if (too_deep || !j.is_object()) return std::nullopt;
 
   UiState s;
-  read_member(j, "tab", s.tab);
-  read_member(j, "backstage", s.backstage);
-  read_member(j, "backstagePage", s.backstage_page);
-  read_member(j, "ribbonCollapsed", s.ribbon_collapsed);
-  read_member(j, "quickAccessToolbar", s.quick_access_toolbar);
-  read_strings(j, "recent", s.recent);
+  uistate_read_member(j, "tab", s.tab);
+  uistate_read_member(j, "backstage", s.backstage);
+  uistate_read_member(j, "backstagePage", s.backstage_page);
+  uistate_read_member(j, "ribbonCollapsed", s.ribbon_collapsed);
+  uistate_read_member(j, "quickAccessToolbar", s.quick_access_toolbar);
+  uistate_read_strings(j, "recent", s.recent);
   if (auto it = j.find("recentSymbols"); it != j.end() && it->is_array()) s.recent_symbols = OrderedJson::parse(it->dump());
-  read_strings(j, "recentColors", s.recent_colors);
-  read_strings(j, "recentFonts", s.recent_fonts);
-  if (auto theme = read_choice(j, "theme", {"system", "light", "dark"})) s.theme = *theme;
+  uistate_read_strings(j, "recentColors", s.recent_colors);
+  uistate_read_strings(j, "recentFonts", s.recent_fonts);
+  if (auto theme = uistate_read_choice(j, "theme", {"system", "light", "dark"})) s.theme = *theme;
   if (auto it = j.find("uiScale"); it != j.end() && it->is_number()) {
     const double rounded = std::round(it->get<double>());
     if (std::isfinite(rounded)) s.ui_scale = static_cast<std::uint32_t>(std::clamp(rounded, 50.0, 300.0));
   }
-  if (auto anim = read_choice(j, "animations", {"system", "on", "off"})) s.animations = *anim;
-  read_member(j, "navTab", s.nav_tab);
-  read_member(j, "navPane", s.nav_pane);
-  read_member(j, "showDiscord", s.show_discord);
-  read_member(j, "author", s.author);
-  if (auto it = j.find("window"); it != j.end()) s.window = read_window_geometry(*it);
-  read_member(j, "language", s.language);
-  merge_object(j, "editing", s.editing);
+  if (auto anim = uistate_read_choice(j, "animations", {"system", "on", "off"})) s.animations = *anim;
+  uistate_read_member(j, "navTab", s.nav_tab);
+  uistate_read_member(j, "navPane", s.nav_pane);
+  uistate_read_member(j, "showDiscord", s.show_discord);
+  uistate_read_member(j, "author", s.author);
+  if (auto it = j.find("window"); it != j.end()) s.window = uistate_read_window_geometry(*it);
+  uistate_read_member(j, "language", s.language);
+  uistate_merge_object(j, "editing", s.editing);
   // Files of older versions named the measurement unit "units".
   if (auto it = j.find("editing"); it != j.end() && it->is_object() && !it->contains("measurementUnits")) {
     if (auto units = it->find("units"); units != it->end() && units->is_string() && *units != "inches")
       s.editing["measurementUnits"] = units->get<std::string>();
   }
-  if (!s.editing["measurementUnits"].is_null() && !is_unit_word(s.editing["measurementUnits"]))
+  if (!s.editing["measurementUnits"].is_null() && !uistate_is_unit_word(s.editing["measurementUnits"]))
     s.editing["measurementUnits"] = nullptr;
-  read_float(j, "readAloudRate", s.read_aloud_rate);
-  read_member(j, "readAloudSkipCitations", s.read_aloud_skip_citations);
-  read_member(j, "keytipsEnabled", s.keytips_enabled);
-  read_member(j, "darkPage", s.dark_page);
-  read_member(j, "caretAnimation", s.caret_animation);
-  merge_object(j, "keyboard", s.keyboard);
-  merge_object(j, "ribbon", s.ribbon);
-  read_strings(j, "captionLabels", s.caption_labels);
+  uistate_read_float(j, "readAloudRate", s.read_aloud_rate);
+  uistate_read_member(j, "readAloudSkipCitations", s.read_aloud_skip_citations);
+  uistate_read_member(j, "keytipsEnabled", s.keytips_enabled);
+  uistate_read_member(j, "darkPage", s.dark_page);
+  uistate_read_member(j, "caretAnimation", s.caret_animation);
+  uistate_merge_object(j, "keyboard", s.keyboard);
+  uistate_merge_object(j, "ribbon", s.ribbon);
+  uistate_read_strings(j, "captionLabels", s.caption_labels);
   if (auto it = j.find("inkPens"); it != j.end() && it->is_array()) s.ink_pens = OrderedJson::parse(it->dump());
-  read_member(j, "initials", s.initials);
-  read_member(j, "optionsPane", s.options_pane);
+  uistate_read_member(j, "initials", s.initials);
+  uistate_read_member(j, "optionsPane", s.options_pane);
   if (auto it = j.find("recentCount"); it != j.end() && it->is_number_unsigned()) s.recent_count = it->get<std::uint64_t>();
-  read_member(j, "miniToolbar", s.mini_toolbar);
-  read_member(j, "alignmentGuides", s.alignment_guides);
-  read_member(j, "startScreen", s.start_screen);
-  read_member(j, "printBackgrounds", s.print_backgrounds);
-  read_member(j, "updateFieldsBeforePrint", s.update_fields_before_print);
-  read_strings(j, "dictionary", s.dictionary);
+  uistate_read_member(j, "miniToolbar", s.mini_toolbar);
+  uistate_read_member(j, "alignmentGuides", s.alignment_guides);
+  uistate_read_member(j, "startScreen", s.start_screen);
+  uistate_read_member(j, "printBackgrounds", s.print_backgrounds);
+  uistate_read_member(j, "updateFieldsBeforePrint", s.update_fields_before_print);
+  uistate_read_strings(j, "dictionary", s.dictionary);
   if (auto it = j.find("interfaceSize"); it != j.end()) s.interface_size = *it;
   if (auto it = j.find("dark"); it != j.end() && it->is_boolean()) s.dark = it->get<bool>();
   return s;
