@@ -89,6 +89,30 @@ grep -q 'does-not-exist.docx: No such file or directory' "$out/stderr.txt" || fa
 grep -q 'does-not-exist.docx: No such file or directory' "$profile/logs/quiltavel.log" 2>/dev/null \
   || fail "missing file not in the log file"
 
+# A saved placement is restored: size clamped to the minimum, theme kept.
+restored="$out/restored"
+mkdir -p "$restored"
+printf '{"window": {"position": [30, 40], "width": 700, "height": 600, "maximized": false}, "theme": "dark"}' \
+  >"$restored/ui.json"
+QUILTAVEL_LOCAL_PROFILE_DIR="$restored" "$program" 2>"$out/stderr-restored.txt" &
+pid=$!
+if window=$(wait_for_window "$pid"); then
+  sleep 1.5
+  geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null)
+  [[ "$geometry" == *"Geometry: 760x600"* ]] || fail "restored window size: $geometry"
+  if xwd -id "$window" -silent >"$out/dark.xwd" 2>/dev/null; then
+    mapfile -t pixels < <(python3 "$here/xwd_to_png.py" "$out/dark.xwd" "$out/dark.png" 380,300)
+    rm -f "$out/dark.xwd"
+    [ "${pixels[0]:-}" = 141414 ] || fail "dark page area colour: ${pixels[0]:-none}"
+  fi
+else
+  fail "no restored window"
+fi
+kill -TERM "$pid" 2>/dev/null
+wait_for_exit "$pid"
+[ "$status" = 0 ] || fail "exit status of the restored run: $status"
+grep -q '"theme": "dark"' "$restored/ui.json" || fail "the theme was not kept"
+
 # With QUILTAVEL_NO_PREFS the profile stays untouched.
 untouched="$out/untouched"
 QUILTAVEL_LOCAL_PROFILE_DIR="$untouched" QUILTAVEL_NO_PREFS= "$program" 2>"$out/stderr-noprefs.txt" &
