@@ -21,6 +21,24 @@ for tool in xdotool xprop xwd python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing: run scripts/install-deps"; exit 1; }
 done
 
+# Takes a screenshot of a window into $2.png and sets $pixels to the colours
+# at the given points, retrying for up to 15 s until the first point has the
+# wanted colour $3 (the first frames take a while in a sanitized build).
+shoot() {
+  local window=$1 name=$2 want=$3
+  shift 3
+  for _ in $(seq 1 30); do
+    pixels=()
+    if xwd -id "$window" -silent >"$out/$name.xwd" 2>/dev/null; then
+      mapfile -t pixels < <(python3 "$here/xwd_to_png.py" "$out/$name.xwd" "$out/$name.png" "$@")
+      rm -f "$out/$name.xwd"
+      [ "${pixels[0]:-}" = "$want" ] && return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -29,7 +47,7 @@ wait_for_window() {
   local pid=$1
   for _ in $(seq 1 300); do
     local id
-    id=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     if [ -z "$id" ]; then id=$(xdotool search --name "Quiltavel Local" 2>/dev/null | head -n 1 || true); fi
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$pid" 2>/dev/null || return 1
@@ -58,24 +76,17 @@ QUILTAVEL_LOCAL_PROFILE_DIR="$profile" QUILTAVEL_REGION=de_DE "$program" "$out/d
   2>"$out/stderr.txt" &
 pid=$!
 if window=$(wait_for_window "$pid"); then
-  sleep 1.5
+  shoot "$window" window E6E6E6 700,500 5,5 5,910 || fail "page area colour at (700,500): ${pixels[0]:-none}"
+  # The grey area around the pages (#E6E6E6) fills the middle of the window;
+  # the title bar (#F0F0F0) and the status bar (#F0F0F0) frame it.
+  [ "${pixels[1]:-}" = F0F0F0 ] || fail "title bar colour at (5,5): ${pixels[1]:-none}"
+  [ "${pixels[2]:-}" = F0F0F0 ] || fail "status bar colour at (5,910): ${pixels[2]:-none}"
   title=$(xprop -id "$window" WM_NAME 2>/dev/null)
   [[ "$title" == 'WM_NAME('*') = "Quiltavel Local"' ]] || fail "window title: $title"
   class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
   [[ "$class" == *'"local.quiltavel.desktop"'* ]] || fail "window class: $class"
   geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null)
   [[ "$geometry" == *"Geometry: 1440x920"* ]] || fail "window size: $geometry"
-  if xwd -id "$window" -silent >"$out/window.xwd" 2>/dev/null; then
-    # The grey area around the pages (#E6E6E6) fills the middle of the window;
-    # the title bar (#F0F0F0) and the status bar (#F0F0F0) frame it.
-    mapfile -t pixels < <(python3 "$here/xwd_to_png.py" "$out/window.xwd" "$out/window.png" 700,500 5,5 5,910)
-    rm -f "$out/window.xwd"
-    [ "${pixels[0]:-}" = E6E6E6 ] || fail "page area colour at (700,500): ${pixels[0]:-none}"
-    [ "${pixels[1]:-}" = F0F0F0 ] || fail "title bar colour at (5,5): ${pixels[1]:-none}"
-    [ "${pixels[2]:-}" = F0F0F0 ] || fail "status bar colour at (5,910): ${pixels[2]:-none}"
-  else
-    fail "no screenshot"
-  fi
 else
   fail "no window appeared"
 fi
@@ -97,14 +108,9 @@ printf '{"window": {"position": [30, 40], "width": 700, "height": 600, "maximize
 QUILTAVEL_LOCAL_PROFILE_DIR="$restored" "$program" 2>"$out/stderr-restored.txt" &
 pid=$!
 if window=$(wait_for_window "$pid"); then
-  sleep 1.5
+  shoot "$window" dark 141414 380,300 || fail "dark page area colour: ${pixels[0]:-none}"
   geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null)
   [[ "$geometry" == *"Geometry: 760x600"* ]] || fail "restored window size: $geometry"
-  if xwd -id "$window" -silent >"$out/dark.xwd" 2>/dev/null; then
-    mapfile -t pixels < <(python3 "$here/xwd_to_png.py" "$out/dark.xwd" "$out/dark.png" 380,300)
-    rm -f "$out/dark.xwd"
-    [ "${pixels[0]:-}" = 141414 ] || fail "dark page area colour: ${pixels[0]:-none}"
-  fi
 else
   fail "no restored window"
 fi
