@@ -68,7 +68,7 @@ void DesktopApp::refuse_links(gui::FrameIo& io) {
 void DesktopApp::logic(gui::FrameIo& io) {
   gui::ui_process_frame_events(ui_, io);
   refuse_links(io);
-  native_file_dialog(file_dialogs_);
+  native_file_dialog(file_dialogs_, io);
 
   const gui::ViewportInfo& vp = io.viewport;
   if (restore_) {
@@ -105,7 +105,7 @@ void DesktopApp::logic(gui::FrameIo& io) {
 void DesktopApp::ui(gui::FrameIo& io) {
   gui::ui_draw_frame(ui_, io);
   refuse_links(io);
-  native_file_dialog(file_dialogs_);
+  native_file_dialog(file_dialogs_, io);
 }
 
 void DesktopApp::on_exit() { write_ui_prefs(ui_.ui); }

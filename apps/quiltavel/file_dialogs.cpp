@@ -159,8 +159,9 @@ std::vector<DialogFilter> save_filters_for(std::string_view suggested_name) {
   return out;
 }
 
-std::vector<std::string> zenity_arguments(const gui::FileDialogRequest& request) {
+std::vector<std::string> zenity_arguments(const gui::FileDialogRequest& request, std::optional<std::uint64_t> owner) {
   std::vector<std::string> args = {"--file-selection"};
+  if (owner) args.push_back(fmt::format("--attach={}", *owner));
   std::vector<DialogFilter> filters;
   switch (request.kind) {
     case gui::FileDialogRequest::Kind::Open:
@@ -182,10 +183,10 @@ std::vector<std::string> zenity_arguments(const gui::FileDialogRequest& request)
   return args;
 }
 
-gui::FileDialogReply run_file_dialog(const gui::FileDialogRequest& request) {
+gui::FileDialogReply run_file_dialog(const gui::FileDialogRequest& request, std::optional<std::uint64_t> owner) {
   if (const char* value = std::getenv("QUILTAVEL_FILE_DIALOG"); value != nullptr && std::string_view(value) == "builtin")
     return gui::FileDialogReply{{}, kBuiltinDialogReason};
-  auto run = run_zenity(zenity_arguments(request));
+  auto run = run_zenity(zenity_arguments(request, owner));
   if (!run) {
     if (run.error() == ENOENT) return gui::FileDialogReply{{}, kNoSystemDialogReason};
     QLOG_WARN(kDialogTarget, "file dialog: {}", std::generic_category().message(run.error()));
@@ -221,13 +222,14 @@ std::pair<gui::FileDialogRequester, FileDialogService> new_file_dialog_service(
   return {std::move(requester), FileDialogService{requests, std::move(repaint)}};
 }
 
-void native_file_dialog(FileDialogService& service) {
+void native_file_dialog(FileDialogService& service, const gui::FrameIo& frame) {
   if (!service.requests) return;
+  const std::optional<std::uint64_t> owner = frame.viewport.native_window;
   while (auto message = service.requests->try_receive()) {
     try {
-      std::thread([message = std::move(*message), repaint = service.repaint]() {
+      std::thread([message = std::move(*message), repaint = service.repaint, owner]() {
         base::set_thread_name("file dialog");
-        message.reply->send(run_file_dialog(message.request));
+        message.reply->send(run_file_dialog(message.request, owner));
         if (repaint) repaint->request_repaint();
       }).detach();
     } catch (const std::system_error& e) {

@@ -5,7 +5,9 @@
 // zenity's; without zenity the reply says so and the interface falls back to
 // its built-in file browser, as it does when QUILTAVEL_FILE_DIALOG is "builtin".
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,11 +35,13 @@ std::vector<DialogFilter> open_filters_for(std::string_view purpose);
 std::vector<DialogFilter> save_filters_for(std::string_view suggested_name);
 // "Word Document" for docx and so on; other extensions upper-cased.
 std::string format_display_name(std::string_view extension);
-// The arguments after "zenity" for a request.
-std::vector<std::string> zenity_arguments(const gui::FileDialogRequest& request);
+// The arguments after "zenity" for a request, owned by the X11 window `owner` when given.
+std::vector<std::string> zenity_arguments(const gui::FileDialogRequest& request,
+                                          std::optional<std::uint64_t> owner = std::nullopt);
 
 // Shows the dialog and waits for it (on the calling thread).
-gui::FileDialogReply run_file_dialog(const gui::FileDialogRequest& request);
+gui::FileDialogReply run_file_dialog(const gui::FileDialogRequest& request,
+                                     std::optional<std::uint64_t> owner = std::nullopt);
 
 struct FileDialogMessage {
   gui::FileDialogRequest request;
@@ -52,7 +56,8 @@ struct FileDialogService {
 std::pair<gui::FileDialogRequester, FileDialogService> new_file_dialog_service(
     std::shared_ptr<const platform::RepaintHandle> repaint);
 
-// Starts one detached dialog thread for every request waiting.
-void native_file_dialog(FileDialogService& service);
+// Starts one detached dialog thread for every request waiting, each dialog
+// owned by the main window.
+void native_file_dialog(FileDialogService& service, const gui::FrameIo& frame);
 
 }  // namespace quiltavel::app

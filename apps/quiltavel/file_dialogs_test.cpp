@@ -94,6 +94,9 @@ TEST(FileDialogs, RequestsAndZenityArguments) {
   const auto many = zenity_arguments({gui::FileDialogRequest::Kind::OpenMany, "recipients"});
   EXPECT_EQ(many[1], "--multiple");
   EXPECT_EQ(many.back(), "--file-filter=All files | *");
+  const auto owned = zenity_arguments({gui::FileDialogRequest::Kind::Open, "font"}, 0x3a00007);
+  EXPECT_EQ(owned[1], "--attach=60817415");
+  EXPECT_EQ(owned.size(), 3u);
 }
 
 TEST(FileDialogs, RunsTheSystemDialog) {
@@ -138,7 +141,7 @@ TEST(FileDialogs, ServiceAnswersOnItsChannel) {
   auto [requester, service] = new_file_dialog_service(nullptr);
   auto reply = requester({gui::FileDialogRequest::Kind::Open, "picture"});
   EXPECT_FALSE(reply->try_receive());
-  native_file_dialog(service);
+  native_file_dialog(service, gui::FrameIo{});
   const auto answer = reply->receive_for(std::chrono::seconds(10));
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->failure, kBuiltinDialogReason);

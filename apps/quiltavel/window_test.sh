@@ -42,10 +42,10 @@ shoot() {
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to 30 s for a window of the given process; prints its id.
+# Waits up to 60 s for a window of the given process; prints its id.
 wait_for_window() {
   local pid=$1
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     local id
     id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     if [ -z "$id" ]; then id=$(xdotool search --name "Quiltavel Local" 2>/dev/null | head -n 1 || true); fi

@@ -4,6 +4,7 @@
 // frame, and the commands the interface sends back to it.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct ViewportInfo {
   std::optional<bool> fullscreen;
   bool focused = false;
   bool close_requested = false;
+  std::optional<std::uint64_t> native_window;  // the X11 window id, when the window runs on X11
 };
 
 namespace viewport {

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+// The X11 members of the window-system record are only declared when asked for.
+#define SDL_VIDEO_DRIVER_X11 1
+#include <SDL_syswm.h>
+#undef SDL_VIDEO_DRIVER_X11
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -91,6 +95,10 @@ gui::ViewportInfo read_viewport(SDL_Window* window, bool close_requested) {
   vp.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
   vp.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   vp.close_requested = close_requested;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    vp.native_window = static_cast<std::uint64_t>(wm.info.x11.window);
   return vp;
 }
 
