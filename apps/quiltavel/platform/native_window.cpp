@@ -28,6 +28,7 @@ constexpr float kInterfaceFontSize = 15.0f;
 constexpr std::size_t kInterfaceFontIndex = 9;  // Inter Regular among the compiled-in fonts
 // Frames drawn after input so that hover and release states settle.
 constexpr int kFramesAfterInput = 2;
+constexpr long long kIdleWakeUpMs = 250;
 
 std::string sdl_error(std::string_view what) { return fmt::format("{}: {}", what, SDL_GetError()); }
 
@@ -225,12 +226,18 @@ std::expected<void, std::string> run_native(std::string_view app_name, const Nat
     SDL_Event event;
     bool have_event = false;
     if (!repaint_now && frames_after_input == 0) {
+      // The wait wakes up now and then even without input, so that a quit
+      // raised by a signal is seen however the wait was interrupted; such a
+      // wake-up draws nothing.
+      long long wait_ms = kIdleWakeUpMs;
       if (repaint_at) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*repaint_at - Clock::now()).count();
-        have_event = SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left, 0, 1'000'000))) == 1;
-      } else {
-        have_event = SDL_WaitEvent(&event) == 1;
+        wait_ms = std::clamp<long long>(left, 0, kIdleWakeUpMs);
       }
+      have_event = SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1;
+      if (!have_event && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
+          (!repaint_at || Clock::now() < *repaint_at))
+        continue;
     }
     std::vector<std::string> dropped;
     const auto handle = [&](const SDL_Event& e) {
