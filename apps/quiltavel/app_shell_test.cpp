@@ -90,6 +90,20 @@ TEST(Region, SourcesInOrder) {
   EXPECT_EQ(app_region().region, "CH");
 }
 
+TEST(Region, PreferredLanguagesAfterLang) {
+  ScopedEnv no_prefs("QUILTAVEL_NO_PREFS", nullptr);
+  ScopedEnv region("QUILTAVEL_REGION", nullptr);
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv numeric("LC_NUMERIC", nullptr);
+  ScopedEnv paper("LC_PAPER", nullptr);
+  ScopedEnv measurement("LC_MEASUREMENT", nullptr);
+  ScopedEnv lang("LANG", "C.UTF-8");
+  ScopedEnv languages("LANGUAGE", "pt_BR:en");
+  const engine::Locale l = app_region();
+  EXPECT_EQ(l.language, "pt");
+  EXPECT_EQ(l.region, "BR");
+}
+
 TEST(FirstDocument, TakesTheRegionsPaper) {
   const doc::Document a4 = first_document_for(engine::parse_locale("de_DE"));
   EXPECT_FLOAT_EQ(a4.last_section.page_w, 595.28f);

@@ -25,7 +25,13 @@ engine::Locale app_region() {
   const bool no_prefs = std::getenv("QUILTAVEL_NO_PREFS") != nullptr;
   const bool region_variable = std::getenv("QUILTAVEL_REGION") != nullptr;
   if (no_prefs && !region_variable) return engine::default_locale();
-  const engine::Locale detected = engine::detect_region(engine::process_env);
+  // The user's preferred interface languages are LANGUAGE's colon-separated list here.
+  std::optional<std::string> preferred;
+  if (auto languages = engine::process_env("LANGUAGE")) {
+    const std::string first = languages->substr(0, languages->find(':'));
+    if (!first.empty()) preferred = first;
+  }
+  const engine::Locale detected = engine::detect_region(engine::process_env, preferred);
   return region_from(no_prefs, region_variable, detected, region_variable ? std::expected<std::string, std::string>{}
                                                                           : system_home_region());
 }
