@@ -13,6 +13,9 @@ if [ -z "${QUILTAVEL_IN_XVFB:-}" ]; then
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+# The runs start in the output folder, where a toolkit settings file would land.
+cd "$out"
 # The graphics drivers and the session bus keep allocations to process exit;
 # leak checking belongs to the unit tests, not to these whole-program runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -134,6 +137,8 @@ QUILTAVEL_GRAPHICS_BACKENDS=vulkan "$program" >/dev/null 2>"$out/stderr-backend.
 status=$?
 [ "$status" = 1 ] || fail "exit status without a usable back-end: $status"
 grep -q '^Error: ' "$out/stderr-backend.txt" || fail "no error line: $(cat "$out/stderr-backend.txt")"
+
+[ -e "$out/imgui.ini" ] && fail "the toolkit wrote a settings file of its own"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; program output:"
