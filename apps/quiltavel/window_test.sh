@@ -8,6 +8,7 @@ program=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 if [ -z "${QUILTAVEL_IN_XVFB:-}" ]; then
   exec env QUILTAVEL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
 fi
