@@ -218,7 +218,9 @@ std::expected<void, std::string> run_native(std::string_view app_name, const Nat
   bool running = true;
   bool repaint_now = true;
   int frames_after_input = kFramesAfterInput;
-  std::optional<Clock::time_point> repaint_at;
+  // When a timed repaint is due; the far future while none is asked for.
+  constexpr Clock::time_point kNoRepaint = Clock::time_point::max();
+  Clock::time_point repaint_at = kNoRepaint;
   bool close_requested = false;
 
   while (running) {
@@ -230,13 +232,13 @@ std::expected<void, std::string> run_native(std::string_view app_name, const Nat
       // raised by a signal is seen however the wait was interrupted; such a
       // wake-up draws nothing.
       long long wait_ms = kIdleWakeUpMs;
-      if (repaint_at) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*repaint_at - Clock::now()).count();
+      if (repaint_at != kNoRepaint) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(repaint_at - Clock::now()).count();
         wait_ms = std::clamp<long long>(left, 0, kIdleWakeUpMs);
       }
       have_event = SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) == 1;
       if (!have_event && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
-          (!repaint_at || Clock::now() < *repaint_at))
+          Clock::now() < repaint_at)
         continue;
     }
     std::vector<std::string> dropped;
@@ -256,8 +258,8 @@ std::expected<void, std::string> run_native(std::string_view app_name, const Nat
     };
     if (have_event) handle(event);
     while (SDL_PollEvent(&event) == 1) handle(event);
-    if (repaint_at && Clock::now() >= *repaint_at) {
-      repaint_at.reset();
+    if (repaint_at != kNoRepaint && Clock::now() >= repaint_at) {
+      repaint_at = kNoRepaint;
       repaint_now = true;
     }
     if (frames_after_input > 0) --frames_after_input;
@@ -295,7 +297,7 @@ std::expected<void, std::string> run_native(std::string_view app_name, const Nat
     if (frame.repaint_now) repaint_now = true;
     if (frame.repaint_after_ms) {
       const auto at = Clock::now() + std::chrono::microseconds(static_cast<long long>(*frame.repaint_after_ms * 1000.0));
-      if (!repaint_at || at < *repaint_at) repaint_at = at;
+      repaint_at = std::min(repaint_at, at);
     }
   }
   QLOG_INFO(kWindowTarget, "the main window closed");
