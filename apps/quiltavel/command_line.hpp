@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/ui_state.hpp"
+
 namespace quiltavel::app {
 
 // What start-up does after reading the arguments.
 struct LaunchArgs {
   std::vector<std::string> files;      // valid Unicode file arguments, in order
   std::vector<std::string> raw_paths;  // arguments that are not valid Unicode, as given
+  std::optional<engine::WindowGeometry> window;  // the saved placement, checked
   bool sample = false;
 };
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include "base/unicode_ranges.hpp"
@@ -298,26 +299,88 @@ std::string panic_text(std::string_view location, std::string_view message) {
   return fmt::format("panic at {}: {}", location, blanked);
 }
 
+bool backtrace_switch(const char* lib_value, const char* general_value) {
+  const char* value = lib_value != nullptr ? lib_value : general_value;
+  return value != nullptr && std::string_view(value) != "0";
+}
+
+std::string capture_stack_trace() {
+  constexpr int kMaxFrames = 128;
+  void* frames[kMaxFrames];
+  const int count = ::backtrace(frames, kMaxFrames);
+  char** symbols = ::backtrace_symbols(frames, count);
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    out += fmt::format("{:4}: {}\n", i, symbols != nullptr ? symbols[i] : "?");
+  }
+  std::free(symbols);  // one block from backtrace_symbols
+  return out;
+}
+
 namespace {
 
-[[noreturn]] void panic_terminate_handler() {
-  std::string message = "(no message)";
-  if (auto current = std::current_exception()) {
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& e) {
-      message = e.what();
-    } catch (...) {
-    }
+bool panic_traces_enabled() {
+  static const bool enabled = backtrace_switch(std::getenv(kLibBacktraceVariable), std::getenv(kBacktraceVariable));
+  return enabled;
+}
+
+std::string trim_trailing_space(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void panic(std::string message, std::source_location where) {
+  std::string location = fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column());
+  throw PanicError(std::move(message), std::move(location), panic_traces_enabled() ? capture_stack_trace() : "");
+}
+
+std::string panic_report_text(const std::exception& error) {
+  std::string location = "<unknown>";
+  std::string trace;
+  std::string message = error.what();
+  if (message.empty()) message = "(no message)";
+  if (const auto* p = dynamic_cast<const PanicError*>(&error)) {
+    location = p->location();
+    trace = p->trace();
   }
-  const std::string text = panic_text("<unknown>", message);
+  std::string text = panic_text(location, message);
+  trace = trim_trailing_space(std::move(trace));
+  if (!trace.empty()) text += "\n" + trace;
+  return text;
+}
+
+void report_panic(const std::exception& error) {
+  const std::string text = panic_report_text(error);
   AppLogger* logger = process_logger();
   if (max_log_level() != LogLevel::Off && logger != nullptr && logger->enabled(LogLevel::Error, "quiltavel::logging")) {
     logger->log(LogLevel::Error, "quiltavel::logging", text);
   } else {
     write_all(stderr, fmt::format("quiltavel: {}\n", text));
   }
-  std::_Exit(101);
+}
+
+namespace {
+
+[[noreturn]] void panic_terminate_handler() {
+  if (auto current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+      // Nothing caught it, so the stack is still that of the throw.
+      if (dynamic_cast<const PanicError*>(&e) == nullptr && panic_traces_enabled()) {
+        report_panic(PanicError(e.what(), "<unknown>", capture_stack_trace()));
+      } else {
+        report_panic(e);
+      }
+      std::_Exit(kPanicExitCode);
+    } catch (...) {
+    }
+  }
+  report_panic(PanicError("(no message)", "<unknown>", panic_traces_enabled() ? capture_stack_trace() : ""));
+  std::_Exit(kPanicExitCode);
 }
 
 }  // namespace

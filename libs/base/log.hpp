@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <exception>
 #include <expected>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +98,41 @@ AppLogger* process_logger();
 // The most verbose level any directive lets through (Off before installation).
 LogLevel max_log_level();
 
-// Turns an uncaught exception into one error record, then ends the process
-// with status 101.
+inline constexpr int kPanicExitCode = 101;
+inline constexpr const char* kLibBacktraceVariable = "QUILTAVEL_LIB_BACKTRACE";
+inline constexpr const char* kBacktraceVariable = "QUILTAVEL_BACKTRACE";
+
+// A panic: an error the program cannot go on from. Thrown by `panic`, it
+// unwinds the thread; out of `main` it ends the process with status 101.
+class PanicError : public std::exception {
+ public:
+  PanicError(std::string message, std::string location, std::string trace)
+      : message_(std::move(message)), location_(std::move(location)), trace_(std::move(trace)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& location() const { return location_; }
+  const std::string& trace() const { return trace_; }
+
+ private:
+  std::string message_;
+  std::string location_;  // file:line:column
+  std::string trace_;     // empty unless stack traces are switched on
+};
+
+[[noreturn]] void panic(std::string message, std::source_location where = std::source_location::current());
+
+// Whether panics capture a stack trace: the library switch decides when set,
+// else the general one; a set switch means on unless it is exactly "0".
+bool backtrace_switch(const char* lib_value, const char* general_value);
+// The calling thread's stack in text form, one frame a line (glibc's backtrace).
+std::string capture_stack_trace();
+
+// The full text the panic hook reports for an exception.
+std::string panic_report_text(const std::exception& error);
+// Reports a panic as one error record of target "quiltavel::logging", or on
+// standard error after "quiltavel: " when that record would be filtered out.
+void report_panic(const std::exception& error);
+
+// Reports an exception that nothing caught, then ends the process with status 101.
 void install_panic_hook();
 // The text the panic hook logs: "panic at {location}: {message}" with quoted
 // words blanked out.

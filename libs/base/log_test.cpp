@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,35 @@ TEST(AppLogger, ThreadNames) {
 TEST(PanicText, BlanksQuotedWords) {
   EXPECT_EQ(panic_text("a.cpp:1:2", "bad `x` and `y` here"), "panic at a.cpp:1:2: bad `\u2026` and `\u2026` here");
   EXPECT_EQ(panic_text("l", "open `rest"), "panic at l: open `\u2026");
+}
+
+
+TEST(PanicReport, SwitchesLocationAndTrace) {
+  struct Case {
+    const char* lib;
+    const char* general;
+    bool on;
+  };
+  for (const Case& c : {Case{nullptr, nullptr, false}, Case{nullptr, "1", true}, Case{nullptr, "0", false},
+                        Case{"0", "1", false}, Case{"", nullptr, true}, Case{"full", "0", true}}) {
+    SCOPED_TRACE(std::string(c.lib ? c.lib : "unset") + "/" + (c.general ? c.general : "unset"));
+    EXPECT_EQ(backtrace_switch(c.lib, c.general), c.on);
+  }
+
+  try {
+    panic("cannot read `secret.docx`");
+    FAIL() << "panic returned";
+  } catch (const PanicError& e) {
+    const std::string text = panic_report_text(e);
+    EXPECT_TRUE(text.starts_with("panic at ")) << text;
+    EXPECT_NE(text.find("log_test.cpp:"), std::string::npos) << text;
+    EXPECT_NE(text.find(": cannot read `\u2026`"), std::string::npos) << text;
+  }
+
+  const PanicError traced("boom", "f.cpp:3:1", "   0: frame a\n   1: frame b\n\n");
+  EXPECT_EQ(panic_report_text(traced), "panic at f.cpp:3:1: boom\n   0: frame a\n   1: frame b");
+  EXPECT_EQ(panic_report_text(std::runtime_error("plain")), "panic at <unknown>: plain");
+  EXPECT_NE(capture_stack_trace().find("0: "), std::string::npos);
 }
 
 }  // namespace
