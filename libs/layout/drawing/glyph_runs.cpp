@@ -9,6 +9,7 @@
 #include "doc/text_helpers.hpp"
 #include "fonts/font_db.hpp"
 #include "fonts/font_face.hpp"
+#include "layout/drawing/run_marks.hpp"
 #include "layout/shaping.hpp"
 
 namespace quiltavel::layout {
@@ -165,6 +166,8 @@ void embolden(doc::TextEffects& effects, float size, doc::Rgb run) {
 // One run of clusters of the same style, being built.
 struct RunBuild {
     std::uint32_t style = 0;
+    std::uint64_t first = 0;  // first and last cluster of the run
+    std::uint64_t last = 0;
     std::vector<PlacedGlyph> glyphs;
     std::string text;
     ByteRanges ranges;
@@ -202,37 +205,53 @@ void add_cluster(const LinePaint& lp, const Line& line, std::uint64_t k, const S
 }
 
 void finish_run(const LinePaint& lp, RunBuild& run, DrawList& out) {
-    if (run.glyphs.empty()) {
-        return;
-    }
     const StyleRun& style = lp.para.styles[run.style];
     const doc::ResolvedChar& rc = *style.rc;
-    const doc::Rgb color = run_color(rc, lp.story_color);
+    const RunShow show = decide_run(lp.document.revisions, style, lp.options, run_color(rc, lp.story_color));
+    if (show.marker == DeletionMarker::Caret) {
+        paint_deletion_caret(lp, run.first, style, show, out);
+        return;
+    }
+    if (!show.draw) {
+        return;
+    }
+    if (show.marker == DeletionMarker::Hash && style.face != nullptr) {
+        const std::uint32_t hash = style.face->cmap_glyph(U'#').value_or(0);
+        for (PlacedGlyph& g : run.glyphs) {
+            g.gid = hash;
+        }
+    }
+    const doc::Rgb color = show.color;
     float opacity = lp.opacity;
-    if (style.face != nullptr && !(lp.vertical && has_upright_char(run.text))) {
+    const bool effects_allowed = show.marker != DeletionMarker::Hash && !(show.tracked && rc.text_effects);
+    if (!run.glyphs.empty() && effects_allowed && style.face != nullptr &&
+        !(lp.vertical && has_upright_char(run.text))) {
         if (auto effects = run_text_effects(rc, color); effects && !style.face->has_color_glyphs()) {
-            if (style.synth_bold) {
+            if (show.synth_bold) {
                 embolden(*effects, style.size, color);
             }
-            out.emplace_back(DrawItem::EffectPath{glyph_run_outline(*style.face, style.size, style.synth_italic,
+            out.emplace_back(DrawItem::EffectPath{glyph_run_outline(*style.face, style.size, show.synth_italic,
                                                                     run.glyphs),
                                                   std::move(*effects), run_background(rc), lp.opacity, color});
             opacity = 0.0f;
         }
     }
-    DrawItem::Glyphs glyphs;
-    glyphs.glyphs = std::move(run.glyphs);
-    glyphs.text = std::move(run.text);
-    glyphs.glyph_text = std::move(run.ranges);
-    glyphs.link = rc.link;
-    glyphs.face = style.face;
-    glyphs.background = run_background(rc);
-    glyphs.size = style.size;
-    glyphs.opacity = opacity;
-    glyphs.synth_bold = style.synth_bold ? 1 : 0;
-    glyphs.synth_italic = style.synth_italic ? 1 : 0;
-    glyphs.color = color;
-    out.emplace_back(std::move(glyphs));
+    if (!run.glyphs.empty()) {
+        DrawItem::Glyphs glyphs;
+        glyphs.glyphs = std::move(run.glyphs);
+        glyphs.text = std::move(run.text);
+        glyphs.glyph_text = std::move(run.ranges);
+        glyphs.link = rc.link;
+        glyphs.face = style.face;
+        glyphs.background = run_background(rc);
+        glyphs.size = style.size;
+        glyphs.opacity = opacity;
+        glyphs.synth_bold = show.synth_bold ? 1 : 0;
+        glyphs.synth_italic = show.synth_italic ? 1 : 0;
+        glyphs.color = color;
+        out.emplace_back(std::move(glyphs));
+    }
+    paint_run_decorations(lp, run.first, run.last, style, show, out);
 }
 
 }  // namespace
@@ -324,8 +343,9 @@ void paint_glyph_runs(const LinePaint& lp, DrawList& out) {
             continue;
         }
         if (!run) {
-            run = RunBuild{cluster.style, {}, {}, {}};
+            run = RunBuild{cluster.style, k, k, {}, {}, {}};
         }
+        run->last = k;
         if (cluster.kind == ClusterKind::Text || cluster.kind == ClusterKind::Space) {
             add_cluster(lp, line, k, lp.para.styles[cluster.style], *run);
         }

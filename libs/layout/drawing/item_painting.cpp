@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "doc/document.hpp"
+#include "layout/drawing/graphic_items.hpp"
 #include "layout/drawing/item_filters.hpp"
 #include "layout/drawing/line_painting.hpp"
 
@@ -138,6 +139,12 @@ void draw_page_item(const doc::Document& document, const PageItem& item, const D
         push_rotated(image->spin, image->rect, std::move(inner), out);
     } else if (const auto* shape = item.get_if<PageItem::Shape>()) {
         draw_shape(*shape, parent, out);
+    } else if (const auto* graphic = item.get_if<PageItem::Graphic>()) {
+        if (graphic->graphic) {
+            DrawList inner;
+            draw_graphic_items(*graphic->graphic, graphic->rect, document.settings.minor_font, opacity, inner);
+            push_rotated(graphic->spin, graphic->rect, std::move(inner), out);
+        }
     } else if (const auto* clip = item.get_if<PageItem::Clip>()) {
         const Spin inner_orientation = compose_orientation(parent, clip->spin);
         DrawList inner;
@@ -148,8 +155,7 @@ void draw_page_item(const doc::Document& document, const PageItem& item, const D
         group.emplace_back(DrawItem::Clip{std::move(inner), clip->rect});
         push_rotated(clip->spin, clip->rect, std::move(group), out);
     }
-    // Graphic items are drawn by the graphic painter; Cell and Object items
-    // only serve hit testing and the page's records.
+    // Cell and Object items only serve hit testing and the page's records.
 }
 
 DrawList object_preview_content(const doc::Document& document, const Page& page, const doc::InlineObject& object,

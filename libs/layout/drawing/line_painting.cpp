@@ -7,6 +7,8 @@
 #include "doc/document.hpp"
 #include "layout/drawing/glyph_runs.hpp"
 #include "layout/drawing/item_painting.hpp"
+#include "layout/drawing/object_drawing.hpp"
+#include "layout/drawing/run_marks.hpp"
 
 namespace quiltavel::layout {
 
@@ -281,6 +283,10 @@ std::size_t paint_para_lines(const doc::Document& document, const doc::StoryRef&
             paint_hyphen(lp, line, out);
         }
         paint_glyph_runs(lp, out);
+        paint_squiggles(lp, out);
+        paint_tab_leaders(lp, out);
+        paint_line_objects(lp, story, path, out);
+        paint_enclosures(lp, out);
     }
     return end;
 }
