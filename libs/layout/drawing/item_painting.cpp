@@ -6,6 +6,7 @@
 #include "doc/document.hpp"
 #include "layout/drawing/graphic_items.hpp"
 #include "layout/drawing/item_filters.hpp"
+#include "layout/drawing/object_drawing.hpp"
 #include "layout/drawing/line_painting.hpp"
 
 namespace quiltavel::layout {
@@ -69,7 +70,7 @@ DrawItem::Shape shape_record(const PageItem::Shape& shape, const doc::ShapeEffec
     return out;
 }
 
-void draw_shape(const PageItem::Shape& shape, const Spin& parent, DrawList& out) {
+void draw_shape(const PageItem::Shape& shape, const Spin& parent, bool hide_ink, DrawList& out) {
     const Spin total = compose_orientation(parent, shape.spin);
     doc::ShapeEffects effects = shape.effects;
     if (effects.shadow && !effects.shadow->rot_with_shape &&
@@ -77,7 +78,12 @@ void draw_shape(const PageItem::Shape& shape, const Spin& parent, DrawList& out)
         effects.shadow->angle = page_fixed_shadow_angle(effects.shadow->angle, total);
     }
     DrawList inner;
-    inner.emplace_back(shape_record(shape, effects));
+    if (shape.freeform) {
+        draw_freeform_paths(*shape.freeform, shape.rect, shape.fill, shape.stroke, shape.stroke_width, hide_ink,
+                            inner);
+    } else {
+        inner.emplace_back(shape_record(shape, effects));
+    }
     push_rotated(shape.spin, shape.rect, std::move(inner), out);
 }
 
@@ -138,7 +144,7 @@ void draw_page_item(const doc::Document& document, const PageItem& item, const D
         inner.emplace_back(DrawItem::Image{image->media, std::string{}, image->rect, image->crop, opacity});
         push_rotated(image->spin, image->rect, std::move(inner), out);
     } else if (const auto* shape = item.get_if<PageItem::Shape>()) {
-        draw_shape(*shape, parent, out);
+        draw_shape(*shape, parent, options.hide_ink != 0, out);
     } else if (const auto* graphic = item.get_if<PageItem::Graphic>()) {
         if (graphic->graphic) {
             DrawList inner;

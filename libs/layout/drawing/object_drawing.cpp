@@ -73,36 +73,6 @@ void draw_diagram_pictures(const doc::Graphic& graphic, const Rect& frame, float
     }
 }
 
-// A freeform drawn as paths of its own coordinate space mapped into `frame`.
-void draw_freeform(const doc::Freeform& freeform, const Rect& frame, const std::optional<doc::Rgb>& fill,
-                   const std::optional<doc::Rgb>& stroke, float stroke_width, bool hide_ink, DrawList& out) {
-    if (hide_ink && freeform.ink) {
-        return;
-    }
-    for (const doc::FreePath& path : freeform.placed_paths(frame.x, frame.y, frame.w, frame.h)) {
-        if (path.pts.empty()) {
-            continue;
-        }
-        if (freeform.ink || !path.closed) {
-            if (stroke) {
-                out.emplace_back(DrawItem::Polyline{path.pts, std::max(stroke_width, 0.25f),
-                                                    std::clamp(freeform.alpha, 0.0f, 1.0f), *stroke});
-            }
-            continue;
-        }
-        DrawItem::Path item;
-        item.segs.push_back(doc::PathSeg{doc::PathSeg::Move{path.pts.front().first, path.pts.front().second}});
-        for (std::size_t i = 1; i < path.pts.size(); ++i) {
-            item.segs.push_back(doc::PathSeg{doc::PathSeg::Line{path.pts[i].first, path.pts[i].second}});
-        }
-        item.segs.push_back(doc::PathSeg{doc::PathSeg::Close{}});
-        item.fill = fill;
-        item.stroke = stroke;
-        item.stroke_width = stroke_width;
-        out.emplace_back(std::move(item));
-    }
-}
-
 void draw_shape_object(const doc::InlineObject::Shape& shape, const Rect& frame, const Spin& outer, bool hide_ink,
                        DrawList& out) {
     const Spin spin = own_spin(shape.float_);
@@ -114,7 +84,7 @@ void draw_shape_object(const doc::InlineObject::Shape& shape, const Rect& frame,
     }
     DrawList inner;
     if (shape.freeform) {
-        draw_freeform(*shape.freeform, frame, shape.fill, shape.stroke, shape.stroke_width, hide_ink, inner);
+        draw_freeform_paths(*shape.freeform, frame, shape.fill, shape.stroke, shape.stroke_width, hide_ink, inner);
     } else {
         DrawItem::Shape item;
         if (shape.extra.dash) {
@@ -186,6 +156,35 @@ doc::Rgb style_color(const StyleRun& style, const std::optional<doc::Rgb>& story
 }
 
 }  // namespace
+
+void draw_freeform_paths(const doc::Freeform& freeform, const Rect& frame, const std::optional<doc::Rgb>& fill,
+                   const std::optional<doc::Rgb>& stroke, float stroke_width, bool hide_ink, DrawList& out) {
+    if (hide_ink && freeform.ink) {
+        return;
+    }
+    for (const doc::FreePath& path : freeform.placed_paths(frame.x, frame.y, frame.w, frame.h)) {
+        if (path.pts.empty()) {
+            continue;
+        }
+        if (freeform.ink || !path.closed) {
+            if (stroke) {
+                out.emplace_back(DrawItem::Polyline{path.pts, std::max(stroke_width, 0.25f),
+                                                    std::clamp(freeform.alpha, 0.0f, 1.0f), *stroke});
+            }
+            continue;
+        }
+        DrawItem::Path item;
+        item.segs.push_back(doc::PathSeg{doc::PathSeg::Move{path.pts.front().first, path.pts.front().second}});
+        for (std::size_t i = 1; i < path.pts.size(); ++i) {
+            item.segs.push_back(doc::PathSeg{doc::PathSeg::Line{path.pts[i].first, path.pts[i].second}});
+        }
+        item.segs.push_back(doc::PathSeg{doc::PathSeg::Close{}});
+        item.fill = fill;
+        item.stroke = stroke;
+        item.stroke_width = stroke_width;
+        out.emplace_back(std::move(item));
+    }
+}
 
 void draw_inline_object(const doc::InlineObject& object, const Rect& frame, const Spin& outer, float opacity,
                         bool hide_ink, DrawList& out) {

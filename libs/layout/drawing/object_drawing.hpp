@@ -6,6 +6,7 @@
 // characters.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "layout/drawing/drawing_content.hpp"
@@ -13,6 +14,7 @@
 #include "layout/math/math_layout.hpp"
 
 namespace quiltavel::doc {
+struct Freeform;
 struct InlineObject;
 }
 
@@ -23,6 +25,12 @@ namespace quiltavel::layout {
 // page direction of a shadow). Other objects append nothing.
 void draw_inline_object(const doc::InlineObject& object, const Rect& frame, const Spin& outer, float opacity,
                         bool hide_ink, DrawList& out);
+
+// Appends a freeform drawing mapped into `frame`: closed paths filled and
+// stroked, open paths and ink strokes as polylines; ink is left out when
+// `hide_ink` is set.
+void draw_freeform_paths(const doc::Freeform& freeform, const Rect& frame, const std::optional<doc::Rgb>& fill,
+                         const std::optional<doc::Rgb>& stroke, float stroke_width, bool hide_ink, DrawList& out);
 
 // The rectangle an inline object is drawn in, inside its cluster box (left,
 // baseline − height, advance, height): the box less the object's effect

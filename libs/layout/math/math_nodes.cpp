@@ -677,7 +677,16 @@ MathBox layout_list(const MathEnv& env, const doc::MathList& nodes, int level, s
     MathBox row;
     AtomClass previous = AtomClass::Ord;
     bool first = true;
-    for (const doc::MNode& node : nodes) append_right(row, layout_node(env, node, level, depth, previous, first));
+    for (const doc::MNode& node : nodes) {
+        // A structure after an operator keeps the operator's room on its right.
+        float gap = 0;
+        if (!node.is<doc::MNode::Run>() && !first && level == 0) {
+            if (previous == AtomClass::Rel) gap = 5 * mu(env, level);
+            if (previous == AtomClass::Bin) gap = 4 * mu(env, level);
+            if (previous == AtomClass::Punct) gap = 3 * mu(env, level);
+        }
+        append_right(row, layout_node(env, node, level, depth, previous, first), gap);
+    }
     return row;
 }
 
