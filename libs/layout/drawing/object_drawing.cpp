@@ -22,12 +22,12 @@ namespace {
 constexpr std::size_t kMaxLeaderGlyphs = 2000;
 constexpr float kMaxDrawnSide = 4000.0f;
 
-float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float object_finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // A rectangle whose non-finite parts are 0 and whose sizes are not negative.
-Rect sane_rect(float x, float y, float w, float h) {
+Rect object_draw_rect_of(float x, float y, float w, float h) {
     auto size = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
-    return Rect{finite_or(x, 0.0f), finite_or(y, 0.0f), size(w), size(h)};
+    return Rect{object_finite_or(x, 0.0f), object_finite_or(y, 0.0f), size(w), size(h)};
 }
 
 Spin own_spin(const doc::Float& placement) {
@@ -49,7 +49,7 @@ float group_scale(float frame_side, float child_side) {
     if (!(std::isfinite(child_side) && child_side > 0.0f)) {
         return 1.0f;
     }
-    return finite_or(frame_side, 0.0f) / child_side;
+    return object_finite_or(frame_side, 0.0f) / child_side;
 }
 
 void draw_diagram_pictures(const doc::Graphic& graphic, const Rect& frame, float opacity, DrawList& out) {
@@ -68,7 +68,7 @@ void draw_diagram_pictures(const doc::Graphic& graphic, const Rect& frame, float
         }
         const auto& r = image->rect;
         out.emplace_back(DrawItem::Image{image->media, std::string{},
-                                         sane_rect(frame.x + r[0] * sx, frame.y + r[1] * sy, r[2] * sx, r[3] * sy),
+                                         object_draw_rect_of(frame.x + r[0] * sx, frame.y + r[1] * sy, r[2] * sx, r[3] * sy),
                                          {}, opacity});
     }
 }
@@ -114,7 +114,7 @@ void draw_group_object(const doc::InlineObject::Group& group, const Rect& frame,
         if (placement != nullptr && placement->hidden) {
             continue;
         }
-        draw_inline_object(child->obj, sane_rect(child_frame.x, child_frame.y, child_frame.w, child_frame.h),
+        draw_inline_object(child->obj, object_draw_rect_of(child_frame.x, child_frame.y, child_frame.w, child_frame.h),
                            inner_outer, opacity, hide_ink, members);
     }
     if (!group.canvas) {
@@ -207,13 +207,13 @@ void draw_inline_object(const doc::InlineObject& object, const Rect& frame, cons
 
 Rect inline_object_draw_rect(const doc::InlineObject& object, float left, float baseline, float advance,
                              float height) {
-    Rect box = sane_rect(left, baseline - height, advance, height);
+    Rect box = object_draw_rect_of(left, baseline - height, advance, height);
     const doc::Float* placement = drawing_float(object);
     if (placement == nullptr) {
         return box;
     }
     const auto [el, et, er, eb] = placement->effect_extents();
-    box = sane_rect(box.x + el, box.y + et, box.w - el - er, box.h - et - eb);
+    box = object_draw_rect_of(box.x + el, box.y + et, box.w - el - er, box.h - et - eb);
     const float rot = reduce_degrees(placement->rot);
     if (rot == 0.0f) {
         return box;
@@ -222,15 +222,15 @@ Rect inline_object_draw_rect(const doc::InlineObject& object, float left, float 
     if (!size) {
         return box;
     }
-    const float w = std::clamp(finite_or(size->first, 1.0f), 1.0f, kMaxDrawnSide);
-    const float h = std::clamp(finite_or(size->second, 1.0f), 1.0f, kMaxDrawnSide);
+    const float w = std::clamp(object_finite_or(size->first, 1.0f), 1.0f, kMaxDrawnSide);
+    const float h = std::clamp(object_finite_or(size->second, 1.0f), 1.0f, kMaxDrawnSide);
     const double theta = static_cast<double>(rot) * std::numbers::pi / 180.0;
     const float turned_w =
         static_cast<float>(w * std::fabs(std::cos(theta)) + h * std::fabs(std::sin(theta)));
     const float k = turned_w > 0.0f ? box.w / turned_w : 1.0f;
     const float dw = w * k;
     const float dh = h * k;
-    return sane_rect(box.x + (box.w - dw) / 2.0f, box.y + (box.h - dh) / 2.0f, dw, dh);
+    return object_draw_rect_of(box.x + (box.w - dw) / 2.0f, box.y + (box.h - dh) / 2.0f, dw, dh);
 }
 
 void paint_check_box(const Rect& rect, bool checked, doc::Rgb color, float opacity, DrawList& out) {
@@ -287,7 +287,7 @@ void paint_math_items(std::span<const MathItem> items, float origin_x, float bas
             const float y = baseline - rect->y - rect->h;
             Rect r{};
             if (std::isfinite(rect->x) && std::isfinite(rect->y)) {
-                r = sane_rect(x, y, rect->w, rect->h);
+                r = object_draw_rect_of(x, y, rect->w, rect->h);
                 r.x = x;
                 r.y = y;
             }
@@ -405,7 +405,7 @@ void paint_line_objects(const LinePaint& lp, const doc::StoryRef& story, const d
             const StyleRun* style = cluster.style < para.styles.size() ? &para.styles[cluster.style] : nullptr;
             const doc::Rgb color = style != nullptr && style->rc && style->rc->color ? *style->rc->color
                                                                                      : doc::Rgb{0, 0, 0};
-            paint_check_box(sane_rect(left, lp.baseline - cluster.obj_h, cluster.adv, cluster.obj_h + cluster.obj_d),
+            paint_check_box(object_draw_rect_of(left, lp.baseline - cluster.obj_h, cluster.adv, cluster.obj_h + cluster.obj_d),
                             box->checked, color, lp.opacity, out);
         } else if (object.is<doc::InlineObject::Equation>()) {
             if (const MathLayout* math = math_of(para, cluster.object)) {
@@ -429,13 +429,59 @@ void paint_enclosures(const LinePaint& lp, DrawList& out) {
         const StyleRun& style = para.styles[style_index];
         const float x = lp.x + cluster_left(line, k) + enclosed.x;
         const float y = lp.baseline - style.shift - enclosed.top;
-        Rect rect = std::isfinite(x) && std::isfinite(y) ? sane_rect(x, y, enclosed.w, enclosed.h) : Rect{};
+        Rect rect = std::isfinite(x) && std::isfinite(y) ? object_draw_rect_of(x, y, enclosed.w, enclosed.h) : Rect{};
         DrawItem::Shape shape;
         shape.kind = enclosed.kind;
         shape.rect = rect;
         shape.stroke = style_color(style, lp.story_color);
         shape.stroke_width = enclosed.stroke;
         out.emplace_back(std::move(shape));
+    }
+}
+
+}  // namespace quiltavel::layout
+
+namespace quiltavel::layout {
+
+void paint_rubies(const LinePaint& lp, DrawList& out) {
+    const ParaLayout& para = lp.para;
+    const Line& line = para.lines[lp.line];
+    for (const RubyLayout& ruby : para.rubies) {
+        const std::uint64_t k = ruby.cluster;
+        if (k < line.c0 || k >= line.c1 || k >= para.clusters.size()) continue;
+        const std::uint32_t base_style = para.clusters[k].style;
+        if (base_style >= para.styles.size()) continue;
+        const StyleRun& base = para.styles[base_style];
+        if (lp.options.show_markup == 0 && base.rc && base.rc->del) continue;
+        const float dh = lp.x + cluster_left(line, k);
+        const float base_y = lp.baseline - base.shift - ruby.raise;
+        std::size_t g = 0;
+        while (g < ruby.glyphs.size()) {
+            const std::uint32_t style_index = ruby.glyphs[g].style;
+            std::size_t end = g;
+            while (end < ruby.glyphs.size() && ruby.glyphs[end].style == style_index) ++end;
+            if (style_index < para.styles.size() && para.styles[style_index].rc) {
+                const StyleRun& style = para.styles[style_index];
+                DrawItem::Glyphs run;
+                for (std::size_t i = g; i < end; ++i) {
+                    run.glyphs.push_back(PlacedGlyph{ruby.glyphs[i].gid, dh + ruby.glyphs[i].dx, base_y - ruby.glyphs[i].dy});
+                }
+                run.text = ruby.text;
+                if (end <= ruby.ranges.size()) {
+                    run.glyph_text.assign(ruby.ranges.begin() + static_cast<std::ptrdiff_t>(g),
+                                          ruby.ranges.begin() + static_cast<std::ptrdiff_t>(end));
+                }
+                run.face = style.face;
+                run.size = style.size;
+                run.synth_bold = style.synth_bold ? 1 : 0;
+                run.synth_italic = style.synth_italic ? 1 : 0;
+                run.background = run_background(*style.rc);
+                run.color = run_color(*style.rc, lp.story_color);
+                run.opacity = lp.opacity;
+                out.emplace_back(std::move(run));
+            }
+            g = end;
+        }
     }
 }
 

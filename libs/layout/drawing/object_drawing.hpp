@@ -57,4 +57,8 @@ void paint_line_objects(const LinePaint& lp, const doc::StoryRef& story, const d
 // Appends the shapes around the enclosed characters of the painted line.
 void paint_enclosures(const LinePaint& lp, DrawList& out);
 
+// Appends the ruby texts over the base clusters of the painted line (none
+// over a deleted base while markup is hidden).
+void paint_rubies(const LinePaint& lp, DrawList& out);
+
 }  // namespace quiltavel::layout

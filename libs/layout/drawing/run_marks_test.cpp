@@ -12,6 +12,7 @@
 
 #include "doc/document.hpp"
 #include "doc/inline_object.hpp"
+#include "layout/drawing/formatting_marks.hpp"
 #include "layout/drawing/object_drawing.hpp"
 
 namespace quiltavel::layout {
@@ -278,6 +279,52 @@ TEST_F(LineMarks, InlinePictureStandsInItsCluster) {
     DrawOptions options;
     options.hidden_object = HiddenObject{{0}, doc::StoryRef::body(), 1};
     for (const DrawItem& item : draw(options)) EXPECT_FALSE(item.is<DrawItem::Image>());
+}
+
+// With every mark shown: a dot for the space, an arrow for the tab and a
+// pilcrow after the line's last cluster.
+TEST_F(LineMarks, FormattingMarks) {
+    doc::CharProps props;
+    props.size = 12.0f;
+    lay_out(doc::Paragraph::create("a b\tc", props));
+    DrawOptions options;
+    options.all_marks = 1;
+    std::vector<DrawItem::Mark> marks;
+    for (const DrawItem& item : draw(options)) {
+        if (const auto* mark = item.get_if<DrawItem::Mark>()) marks.push_back(*mark);
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].ch, 0xB7u);
+    EXPECT_NEAR(marks[0].x, (span(1, 2).left + span(1, 2).right) / 2 - 0.12f * 12.0f, 0.01);
+    EXPECT_NEAR(marks[0].y, baseline() - 0.08f * 12.0f, 0.01);
+    EXPECT_EQ(marks[1].ch, 0x2192u);
+    EXPECT_EQ(marks[2].ch, 0xB6u);
+    EXPECT_NEAR(marks[2].x, span(4, 5).right + 1.0f, 0.01);
+    EXPECT_FALSE(marks[2].color.has_value());
+    // Nothing without the switches.
+    for (const DrawItem& item : draw()) EXPECT_FALSE(item.is<DrawItem::Mark>());
+}
+
+// A paragraph that ends a section (not the last) shows the section's label
+// in place of its mark.
+TEST_F(LineMarks, SectionBreakLabel) {
+    doc::Paragraph first = doc::Paragraph::create("end of one", doc::CharProps{});
+    doc::SectionProps section;
+    section.start = doc::SectionStart::Continuous;
+    first.section = std::optional<doc::SectionProps>(section);
+    lay_out(std::move(first));
+    doc_.body.push_back(doc::make_block(doc::Paragraph::create("last", doc::CharProps{})));
+    DrawOptions options;
+    options.marks.paragraphs = true;
+    std::vector<DrawItem::Label> labels;
+    for (const DrawItem& item : draw(options)) {
+        EXPECT_FALSE(item.is<DrawItem::Mark>());
+        if (const auto* label = item.get_if<DrawItem::Label>()) labels.push_back(*label);
+    }
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "Section Break (Continuous)");
+    EXPECT_GT(ui_text_width(labels[0].text, labels[0].size), 50.0f);
+    EXPECT_EQ(ui_text_width("", 10.0f), 0.0f);
 }
 
 TEST(InlineObjectDrawing, TurnedPictureAndGroups) {

@@ -149,7 +149,7 @@ MathBox char_box(const MathEnv& env, char32_t c, int level) {
     return box;
 }
 
-float mu(const MathEnv& env, int level) { return env.size * level_scale(env, level) / 18.0f; }
+float math_mu(const MathEnv& env, int level) { return env.size * level_scale(env, level) / 18.0f; }
 
 MathBox run_box(const MathEnv& env, const doc::MRun& run, int level, bool upright_names, AtomClass& previous,
                 bool& first) {
@@ -175,11 +175,11 @@ MathBox run_box(const MathEnv& env, const doc::MRun& run, int level, bool uprigh
             cls = AtomClass::Ord;
         }
         if (level == 0 && !first) {
-            if (cls == AtomClass::Rel && previous != AtomClass::Rel) pen += 5 * mu(env, level);
-            if (cls == AtomClass::Bin) pen += 4 * mu(env, level);
-            if (previous == AtomClass::Rel && cls != AtomClass::Rel) pen += 5 * mu(env, level);
-            if (previous == AtomClass::Bin) pen += 4 * mu(env, level);
-            if (previous == AtomClass::Punct) pen += 3 * mu(env, level);
+            if (cls == AtomClass::Rel && previous != AtomClass::Rel) pen += 5 * math_mu(env, level);
+            if (cls == AtomClass::Bin) pen += 4 * math_mu(env, level);
+            if (previous == AtomClass::Rel && cls != AtomClass::Rel) pen += 5 * math_mu(env, level);
+            if (previous == AtomClass::Bin) pen += 4 * math_mu(env, level);
+            if (previous == AtomClass::Punct) pen += 3 * math_mu(env, level);
         }
         std::string text;
         base::append_utf8(text, c);
@@ -212,7 +212,7 @@ MathBox empty_slot(const MathEnv& env, int level) {
     return box;
 }
 
-MathItem::Rect rule(float x, float y, float w, float h, doc::Rgb color) {
+MathItem::Rect math_rule(float x, float y, float w, float h, doc::Rgb color) {
     return MathItem::Rect{x, y, w, std::max(h, kMinRule), color};
 }
 
@@ -276,8 +276,8 @@ MathBox fraction_box(const MathEnv& env, const doc::MNode::Frac& frac, int level
     if (frac.kind == doc::FracKind::Linear || frac.kind == doc::FracKind::Skewed) {
         MathBox row;
         append_right(row, num);
-        append_right(row, char_box(env, U'/', level), mu(env, level));
-        append_right(row, den, mu(env, level));
+        append_right(row, char_box(env, U'/', level), math_mu(env, level));
+        append_right(row, den, math_mu(env, level));
         return row;
     }
     const float axis = env.constant(kAxisHeight, scale, 0.25f);
@@ -289,7 +289,7 @@ MathBox fraction_box(const MathEnv& env, const doc::MNode::Frac& frac, int level
         env.constant(display ? kFractionDenominatorDisplayShiftDown : kFractionDenominatorShiftDown, scale, 0.35f);
     up = std::max(up, axis + t / 2 + num_gap + num.descent);
     down = std::max(down, den.ascent + den_gap + t / 2 - axis);
-    const float pad = mu(env, level);
+    const float pad = math_mu(env, level);
     const float width = std::max(num.width, den.width) + 2 * pad;
     MathBox box;
     box.width = width;
@@ -297,7 +297,7 @@ MathBox fraction_box(const MathEnv& env, const doc::MNode::Frac& frac, int level
     place_box(den, (width - den.width) / 2, -down, box);
     cover_box(num, up, box);
     cover_box(den, -down, box);
-    if (frac.kind == doc::FracKind::Bar) box.items.emplace_back(rule(0, axis - t / 2, width, t, env.color));
+    if (frac.kind == doc::FracKind::Bar) box.items.emplace_back(math_rule(0, axis - t / 2, width, t, env.color));
     return box;
 }
 
@@ -311,7 +311,7 @@ MathBox scripts_box(const MathEnv& env, const doc::MNode::Script& script, int le
     const float up = std::max(env.constant(kSuperscriptShiftUp, scale, 0.36f), base.ascent - 0.3f * env.size * scale);
     const float down = std::max(env.constant(kSubscriptShiftDown, scale, 0.2f), base.descent);
     const float scripts_w = std::max(has_sup ? sup.width : 0.0f, has_sub ? sub.width : 0.0f);
-    const float gap = 0.5f * mu(env, level);
+    const float gap = 0.5f * math_mu(env, level);
     MathBox box;
     float x = 0;
     if (script.kind == doc::ScriptKind::Pre) {
@@ -356,9 +356,9 @@ MathBox radical_box(const MathEnv& env, const doc::MNode::Rad& rad, int level, s
     x += sign.width;
     place_box(body, x, 0, box);
     cover_box(body, 0, box);
-    box.items.emplace_back(rule(x, top - t, body.width + mu(env, level), t, env.color));
+    box.items.emplace_back(math_rule(x, top - t, body.width + math_mu(env, level), t, env.color));
     box.ascent = std::max(box.ascent, top);
-    box.width = x + body.width + mu(env, level);
+    box.width = x + body.width + math_mu(env, level);
     return box;
 }
 
@@ -413,7 +413,7 @@ MathBox nary_box(const MathEnv& env, const doc::MNode::Nary& nary, int level, st
         with_limits = limits_box(env, centred, has_sup ? &sup : nullptr, has_sub ? &sub : nullptr, level);
     } else {
         with_limits = centred;
-        const float x = centred.width + 0.5f * mu(env, level);
+        const float x = centred.width + 0.5f * math_mu(env, level);
         float scripts_w = 0;
         if (has_sup) {
             const float dy = centred.ascent - 0.5f * sup.ascent;
@@ -430,7 +430,7 @@ MathBox nary_box(const MathEnv& env, const doc::MNode::Nary& nary, int level, st
         with_limits.width = x + scripts_w;
     }
     MathBox row = with_limits;
-    append_right(row, layout_list(env, nary.e, level, depth + 1), 3 * mu(env, level));
+    append_right(row, layout_list(env, nary.e, level, depth + 1), 3 * math_mu(env, level));
     return row;
 }
 
@@ -439,8 +439,8 @@ MathBox delim_box(const MathEnv& env, const doc::MNode::Delim& delim, int level,
     for (std::size_t i = 0; i < delim.elems.size(); ++i) {
         if (i > 0) {
             const char32_t sep = delim.sep.value_or(U'|');
-            append_right(inner, char_box(env, sep, level), mu(env, level));
-            inner.width += mu(env, level);
+            append_right(inner, char_box(env, sep, level), math_mu(env, level));
+            inner.width += math_mu(env, level);
         }
         append_right(inner, layout_list(env, delim.elems[i], level, depth + 1));
     }
@@ -475,12 +475,19 @@ MathBox accent_box(const MathEnv& env, const doc::MNode::Acc& acc, int level, st
         case U'\u20D7': shown = U'\u2192'; break;
         default: break;
     }
-    MathBox mark = char_box(env, shown, level + (shown == U'\u2192' ? 1 : 0));
+    const int mark_level = level + (shown == U'\u2192' ? 1 : 0);
+    MathBox mark = char_box(env, shown, mark_level);
     const float gap = env.constant(kOverbarVerticalGap, level_scale(env, level), 0.1f) * 0.5f;
-    const float bottom_of_mark = body.ascent + gap;
-    // The mark's ink starts above its own baseline.
-    const float mark_ink_bottom = mark.ascent - (mark.ascent + mark.descent);
-    const float dy = bottom_of_mark - mark_ink_bottom;
+    // The mark's ink starts well above its own baseline: its lowest point,
+    // not its baseline, goes just over the body.
+    float ink_bottom = 0;
+    if (const auto* glyphs = mark.items.empty() ? nullptr : mark.items.front().get_if<MathItem::Glyphs>();
+        glyphs != nullptr && !glyphs->glyphs.empty() && env.font.face != nullptr) {
+        if (const auto box = fonts::math_glyph_cache_get(*env.font.face, glyphs->glyphs.front().gid)) {
+            ink_bottom = -(*box)[3] * static_cast<float>(glyphs->size / env.units_per_em());
+        }
+    }
+    const float dy = body.ascent + gap - ink_bottom;
     MathBox box;
     box.width = std::max(body.width, mark.width);
     place_box(body, (box.width - body.width) / 2, 0, box);
@@ -497,11 +504,11 @@ MathBox bar_box(const MathEnv& env, const doc::MNode::Bar& bar, int level, std::
     const float t = std::max(env.constant(kOverbarRuleThickness, scale, 0.05f), kMinRule);
     if (bar.top) {
         const float y = box.ascent + gap;
-        box.items.emplace_back(rule(0, y, box.width, t, env.color));
+        box.items.emplace_back(math_rule(0, y, box.width, t, env.color));
         box.ascent = y + t + t;
     } else {
         const float y = -box.descent - gap - t;
-        box.items.emplace_back(rule(0, y, box.width, t, env.color));
+        box.items.emplace_back(math_rule(0, y, box.width, t, env.color));
         box.descent = -y + t;
     }
     return box;
@@ -509,7 +516,7 @@ MathBox bar_box(const MathEnv& env, const doc::MNode::Bar& bar, int level, std::
 
 MathBox border_box(const MathEnv& env, const doc::MNode::BorderBox& frame, int level, std::size_t depth) {
     const MathBox body = layout_list(env, frame.e, level, depth + 1);
-    const float pad = 2 * mu(env, level);
+    const float pad = 2 * math_mu(env, level);
     const float t = std::max(env.size * level_scale(env, level) / 18.0f * 0.8f, kMinRule);
     MathBox box;
     box.width = body.width + 2 * pad;
@@ -607,7 +614,7 @@ MathBox layout_node(const MathEnv& env, const doc::MNode& node, int level, std::
                 append_right(row, layout_node(env, part, level, depth + 1, name_class, name_first));
             }
         }
-        append_right(row, layout_list(env, func->e, level, depth + 1), 3 * mu(env, level));
+        append_right(row, layout_list(env, func->e, level, depth + 1), 3 * math_mu(env, level));
         return row;
     }
     if (const auto* lim = node.get_if<doc::MNode::Lim>()) {
@@ -681,9 +688,9 @@ MathBox layout_list(const MathEnv& env, const doc::MathList& nodes, int level, s
         // A structure after an operator keeps the operator's room on its right.
         float gap = 0;
         if (!node.is<doc::MNode::Run>() && !first && level == 0) {
-            if (previous == AtomClass::Rel) gap = 5 * mu(env, level);
-            if (previous == AtomClass::Bin) gap = 4 * mu(env, level);
-            if (previous == AtomClass::Punct) gap = 3 * mu(env, level);
+            if (previous == AtomClass::Rel) gap = 5 * math_mu(env, level);
+            if (previous == AtomClass::Bin) gap = 4 * math_mu(env, level);
+            if (previous == AtomClass::Punct) gap = 3 * math_mu(env, level);
         }
         append_right(row, layout_node(env, node, level, depth, previous, first), gap);
     }
