@@ -7,6 +7,7 @@
 #include "layout/drawing/graphic_items.hpp"
 #include "layout/drawing/item_filters.hpp"
 #include "layout/drawing/object_drawing.hpp"
+#include "layout/drawing/upright_glyphs.hpp"
 #include "layout/drawing/line_painting.hpp"
 
 namespace quiltavel::layout {
@@ -36,6 +37,9 @@ void draw_lines(const doc::Document& document, const PageItem::Lines& lines, con
     paint_para_lines(document, lines.story, lines.path, *lines.para, lines.l0, lines.l1, 0.0f, 0.0f, options,
                      opacity, lines.turn == Turn::Down, turned);
     drop_links(turned);
+    if (lines.turn == Turn::Down) {
+        turned = upright_vertical_glyphs(std::move(turned));
+    }
     out.emplace_back(
         DrawItem::Turned{std::move(turned), Point{lines.x, lines.y}, static_cast<std::uint8_t>(lines.turn)});
 }
