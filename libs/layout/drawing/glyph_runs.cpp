@@ -111,42 +111,6 @@ std::optional<doc::TextEffects> run_text_effects(const doc::ResolvedChar& rc, do
     return rc.text_effects;
 }
 
-// The outlines of the glyphs in one path, page points, leaning right for
-// synthetic italic. The glyph cache holds outlines y up, as in the font: they
-// are flipped onto the page, which has y down.
-std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
-                                                  const std::vector<PlacedGlyph>& glyphs) {
-    const double k = static_cast<double>(size) / std::max(face.units_per_em(), 1.0);
-    const double s = italic ? 0.21 : 0.0;
-    std::vector<fonts::PathElement> path;
-    for (const PlacedGlyph& g : glyphs) {
-        if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
-            continue;
-        }
-        const auto outline = fonts::font_db().glyph_cache_get(face, g.gid);
-        if (!outline) {
-            continue;
-        }
-        auto map = [&](fonts::PathPoint p) {
-            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y - k * p.y};
-        };
-        for (const fonts::PathElement& e : outline->elements) {
-            if (const auto* m = std::get_if<fonts::MoveTo>(&e)) {
-                path.emplace_back(fonts::MoveTo{map(m->p)});
-            } else if (const auto* l = std::get_if<fonts::LineTo>(&e)) {
-                path.emplace_back(fonts::LineTo{map(l->p)});
-            } else if (const auto* q = std::get_if<fonts::QuadTo>(&e)) {
-                path.emplace_back(fonts::QuadTo{map(q->c), map(q->p)});
-            } else if (const auto* c = std::get_if<fonts::CurveTo>(&e)) {
-                path.emplace_back(fonts::CurveTo{map(c->c1), map(c->c2), map(c->p)});
-            } else {
-                path.emplace_back(fonts::Close{});
-            }
-        }
-    }
-    return path;
-}
-
 // Synthetic bold draws an outline around effect text.
 void embolden(doc::TextEffects& effects, float size, doc::Rgb run) {
     const float width = std::isfinite(size) ? std::clamp(0.03f * size, 0.0f, 20.0f) : 0.0f;
@@ -255,6 +219,41 @@ void finish_run(const LinePaint& lp, RunBuild& run, DrawList& out) {
 }
 
 }  // namespace
+
+// The glyph cache holds outlines y up, as in the font: they are flipped onto
+// the page, which has y down.
+std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
+                                                  const std::vector<PlacedGlyph>& glyphs) {
+    const double k = static_cast<double>(size) / std::max(face.units_per_em(), 1.0);
+    const double s = italic ? 0.21 : 0.0;
+    std::vector<fonts::PathElement> path;
+    for (const PlacedGlyph& g : glyphs) {
+        if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
+            continue;
+        }
+        const auto outline = fonts::font_db().glyph_cache_get(face, g.gid);
+        if (!outline) {
+            continue;
+        }
+        auto map = [&](fonts::PathPoint p) {
+            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y - k * p.y};
+        };
+        for (const fonts::PathElement& e : outline->elements) {
+            if (const auto* m = std::get_if<fonts::MoveTo>(&e)) {
+                path.emplace_back(fonts::MoveTo{map(m->p)});
+            } else if (const auto* l = std::get_if<fonts::LineTo>(&e)) {
+                path.emplace_back(fonts::LineTo{map(l->p)});
+            } else if (const auto* q = std::get_if<fonts::QuadTo>(&e)) {
+                path.emplace_back(fonts::QuadTo{map(q->c), map(q->p)});
+            } else if (const auto* c = std::get_if<fonts::CurveTo>(&e)) {
+                path.emplace_back(fonts::CurveTo{map(c->c1), map(c->c2), map(c->p)});
+            } else {
+                path.emplace_back(fonts::Close{});
+            }
+        }
+    }
+    return path;
+}
 
 doc::Rgb run_color(const doc::ResolvedChar& rc, const std::optional<doc::Rgb>& story_color) {
     if (rc.color) {
