@@ -139,7 +139,23 @@ Content make_content() {
     chart.w = 100;
     chart.h = 60;
     chart.graphic = graphic;
-    blocks.emplace_back(doc::builders::para_of({std::string("Anchors "), anchored, text_box, chart}));
+    // A WordArt box: its story arched over the top of the box.
+    doc::CharProps big;
+    big.size = 28.0f;
+    big.color = doc::Rgb{200, 0, 120};
+    const std::uint32_t art_story =
+        doc::builders::add_part(d, doc::PartKind::TextBox, {doc::Paragraph::create("WORDART", big)});
+    doc::InlineObject art = doc::builders::shape_showing(art_story);
+    auto& art_shape = *art.get_if<doc::InlineObject::Shape>();
+    art_shape.w = 200;
+    art_shape.h = 100;
+    art_shape.float_.wrap = doc::Wrap::InFrontOfText;
+    art_shape.float_.h_rel = doc::FloatRel::Page;
+    art_shape.float_.v_rel = doc::FloatRel::Page;
+    art_shape.float_.x = 300;
+    art_shape.float_.y = 400;
+    art_shape.extra.warp = doc::TextWarp::from_preset("textArchUp");
+    blocks.emplace_back(doc::builders::para_of({std::string("Anchors "), anchored, text_box, chart, art}));
     d.body = doc::builders::list_of(std::move(blocks));
     return c;
 }
@@ -286,6 +302,30 @@ TEST_F(PageContent, ShadedCell) {
     }
     ASSERT_TRUE(fill.has_value());
     EXPECT_TRUE(near_colour(rendered_.at(fill->x + fill->w - 3, fill->y + fill->h / 2), {255, 200, 0}, 10));
+}
+
+// WordArt is drawn as outlines bent into its box, in the run's colour.
+TEST_F(PageContent, WordArtIsBentIntoItsBox) {
+    std::size_t outlines = 0;
+    each_item([&](const DrawItem& item) {
+        if (const auto* path = item.get_if<DrawItem::EffectPath>(); path != nullptr && path->color == doc::Rgb{200, 0, 120}) {
+            ++outlines;
+            for (const auto& element : path->path) {
+                if (const auto* move = std::get_if<fonts::MoveTo>(&element)) {
+                    EXPECT_GE(move->p.x, 300.0);
+                    EXPECT_LE(move->p.x, 500.0);
+                    EXPECT_GE(move->p.y, 400.0);
+                    EXPECT_LE(move->p.y, 500.0);
+                }
+            }
+        }
+    });
+    EXPECT_GE(outlines, 1u);
+    // Ink of the arch near the top middle of the box.
+    std::size_t inked = 0;
+    for (float x = 380; x < 420; x += 1)
+        for (float y = 404; y < 440; y += 1) inked += near_colour(rendered_.at(x, y), {200, 0, 120}, 60) ? 1 : 0;
+    EXPECT_GT(inked, 20u);
 }
 
 TEST_F(PageContent, GraphicItemsAreDrawn) {
