@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "fonts/face_registry.hpp"
 #include "fonts/font_db.hpp"
+#include "fonts/metric_families.hpp"
 #include "fonts/names.hpp"
 #include "fonts/script_fallback.hpp"
 
@@ -244,6 +245,10 @@ ResolvedFace resolve_family_uncached(FontDb& db, std::string_view name, bool bol
     family = name;
   } else if (alias != name && db.has_family(alias)) {
     family = alias;
+  } else if (const auto stand_in = metric_compatible_family(db, alias)) {
+    // A Windows family Linux lacks becomes its metric-compatible family first.
+    family = *stand_in;
+    substituted = true;
   } else {
     substituted = true;
     auto list = fallback_list_families(classify_family(alias));

@@ -10,7 +10,7 @@
 #include "doc/document.hpp"
 #include "doc/enclosed_fields.hpp"
 #include "layout/field_results.hpp"
-#include "layout/math_layout_stub.hpp"
+#include "layout/math/math_layout.hpp"
 
 namespace quiltavel::layout {
 namespace {

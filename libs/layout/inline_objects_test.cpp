@@ -10,7 +10,7 @@
 #include "doc/doc_test_builders.hpp"
 #include "doc/document.hpp"
 #include "layout/field_results.hpp"
-#include "layout/math_layout_stub.hpp"
+#include "layout/math/math_layout.hpp"
 
 namespace quiltavel::layout::inline_objects_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "fonts/font_db.hpp"
 #include "fonts/font_face.hpp"
 #include "fonts/font_resolution.hpp"
+#include "fonts/metric_families.hpp"
 #include "fonts/names.hpp"
 #include "layout/shaping.hpp"
 
@@ -73,6 +74,11 @@ bool is_hangul_char(char32_t ch) { return base::in_hangul_syllable_blocks(ch); }
 bool is_east_asian_char(char32_t ch) { return is_cjk_char(ch) || is_hangul_char(ch); }
 
 std::string roman_font_substitute(std::span<const std::string> roman_fonts, std::string_view family) {
+  // A missing family with an installed metric-compatible stand-in keeps its
+  // metrics: that comes before the roman-family rule.
+  if (const auto stand_in = fonts::metric_compatible_family(fonts::font_db(), fonts::strip_charset_suffix(family))) {
+    return std::string(*stand_in);
+  }
   const bool listed = std::any_of(roman_fonts.begin(), roman_fonts.end(), [&](const std::string& r) {
     return fonts::eq_ascii_ci(r, family);
   });

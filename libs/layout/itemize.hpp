@@ -27,8 +27,9 @@ inline constexpr std::uint8_t kNumeralsArabic = 0;
 inline constexpr std::uint8_t kNumeralsHindi = 1;
 inline constexpr std::uint8_t kNumeralsContext = 2;
 
-// The family to resolve for a run's font: "Cambria" for a family the
-// document declares roman (`roman_fonts`) that is neither Thai, nor a symbol
+// The family to resolve for a run's font: the installed metric-compatible
+// stand-in of a missing Windows family (Times New Roman, Arial, Courier New,
+// Calibri, Cambria) first; else "Cambria" for a family the document declares roman (`roman_fonts`) that is neither Thai, nor a symbol
 // font, nor installed (also without its character-set suffix); the family
 // unchanged otherwise.
 std::string roman_font_substitute(std::span<const std::string> roman_fonts, std::string_view family);

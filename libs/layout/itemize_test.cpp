@@ -23,6 +23,18 @@ TEST(RomanFontSubstitute, OnlyListedUninstalledFamilies) {
   EXPECT_EQ(roman_font_substitute(charset, "Carlito CE"), "Carlito CE");  // installed without the suffix
 }
 
+// A Windows family the document lists as roman keeps its metrics through its
+// installed stand-in instead of turning into the roman substitute.
+TEST(RomanFontSubstitute, MetricCompatibleFamilyComesFirst) {
+  const std::vector<std::string> roman = {"Times New Roman", "Arial", "Courier New", "Calibri", "Cambria"};
+  EXPECT_EQ(roman_font_substitute(roman, "Times New Roman"), "Liberation Serif");
+  EXPECT_EQ(roman_font_substitute(roman, "Arial"), "Liberation Sans");
+  EXPECT_EQ(roman_font_substitute(roman, "Courier New"), "Liberation Mono");
+  EXPECT_EQ(roman_font_substitute(roman, "Calibri"), "Carlito");
+  EXPECT_EQ(roman_font_substitute(roman, "Cambria"), "Caladea");
+  EXPECT_EQ(roman_font_substitute({}, "Times New Roman"), "Liberation Serif");  // not listed either
+}
+
 TEST(SymbolFonts, TableCharactersWhenTheFontIsMissing) {
   const fonts::FontFace* face = fonts::fallback_family_for("Wingdings", false, false).face;
   auto symbol = symbol_font_for("Wingdings", face, false);

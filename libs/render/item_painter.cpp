@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "doc/document.hpp"
+#include "layout/drawing/effect_layers.hpp"
 #include "render/dark_colors.hpp"
 #include "render/shape_outline.hpp"
 
@@ -252,10 +253,34 @@ void draw_effect_path(Canvas& canvas, const Item::EffectPath& e, const Affine& t
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     if (x0 - 200 > cull.x1 || cull.x0 > x1 + 200 || y0 - 200 > cull.y1 || cull.y0 > y1 + 200) return;
     canvas.set_transform(t);
-    // The layer builder of text effects is not available: the outline is
-    // filled in the run colour, as its plain fill layer would be.
-    set_color(canvas, dark_text_color(o, e.color, e.background), quantize_alpha(e.opacity));
-    canvas.fill_path(e.path);
+    for (const layout::EffectLayer& layer : layout::text_effect_layers(e.path, e.effects, e.color, e.opacity)) {
+        // Only the layers that show the text itself adapt to a dark page for contrast.
+        auto colour = [&](doc::Rgb c) {
+            return layer.primary != 0 ? dark_text_color(o, c, e.background) : dark_map_color(o, c);
+        };
+        if (const auto* solid = std::get_if<layout::EffectSolid>(&layer.paint)) {
+            set_color(canvas, colour(solid->color), quantize_alpha(solid->alpha));
+        } else {
+            const auto& gradient = std::get<layout::EffectGradient>(layer.paint);
+            LinearGradient paint;
+            paint.x0 = gradient.start.first;
+            paint.y0 = gradient.start.second;
+            paint.x1 = gradient.end.first;
+            paint.y1 = gradient.end.second;
+            for (const layout::EffectStop& stop : gradient.stops) {
+                const doc::Rgb c = colour(stop.color);
+                paint.stops.push_back(GradientStop{std::clamp(stop.offset, 0.0f, 1.0f), c.r / 255.0f, c.g / 255.0f,
+                                                   c.b / 255.0f, quantize_alpha(stop.alpha)});
+            }
+            canvas.set_paint(std::move(paint));
+        }
+        if (layer.stroke != 0) {
+            canvas.set_stroke(StrokeStyle::round(layer.width));
+            canvas.stroke_path(layer.path);
+        } else {
+            canvas.fill_path(layer.path);
+        }
+    }
 }
 
 }  // namespace

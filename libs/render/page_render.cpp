@@ -88,8 +88,8 @@ std::optional<WatermarkRun> prepare_watermark(const doc::Document& document, con
     for (const auto& g : run.glyphs) advance += g.x_advance;
     const double em = advance / run.u;
     if (!(em > 0)) return std::nullopt;
-    // The layout keeps no markup strip on the page record yet: the whole width is available.
-    const float markup = 0.0f;
+    // The review-markup strip at the right edge is no part of the paper the watermark centres on.
+    const float markup = std::isfinite(page.markup_width) ? page.markup_width : 0.0f;
     const float W = std::max(page.width - std::max(markup, 0.0f), 1.0f);
     const float H = std::min(page.height, 2000.0f);
     const double cx = W / 2.0, cy = H / 2.0;

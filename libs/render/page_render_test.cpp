@@ -100,6 +100,26 @@ TEST_F(PageFixture, HorizontalWatermarkStandsOnItsBaseline) {
     EXPECT_NEAR(last, baseline, 2);
 }
 
+// The watermark centres on the paper left of the review-markup strip, not on
+// the whole page width with the strip included.
+TEST_F(PageFixture, WatermarkCentresLeftOfTheMarkupStrip) {
+    document.settings.watermark = doc::Watermark{"HH", "Liberation Sans", {255, 0, 0}, false, false};
+    auto ink_centre = [&] {
+        const Pixmap p = render_page_at_scale(document, page, 1, RenderOptions{});
+        long left = -1, right = -1;
+        for (std::uint32_t y = 0; y < p.height; ++y)
+            for (std::uint32_t x = 0; x < p.width; ++x)
+                if (at(p, x, y)[1] < 128) {
+                    if (left < 0 || long(x) < left) left = x;
+                    right = std::max(right, long(x));
+                }
+        return (left + right) / 2.0;
+    };
+    EXPECT_NEAR(ink_centre(), 306, 3);
+    page.markup_width = 200;
+    EXPECT_NEAR(ink_centre(), (612 - 200) / 2.0, 3);
+}
+
 TEST_F(PageFixture, PageTooLargeIsFitted) {
     page.height = 2e6f;
     const Pixmap p = render_page_at_scale(document, page, 0.01f, RenderOptions{});

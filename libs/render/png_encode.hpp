@@ -9,8 +9,9 @@
 
 namespace quiltavel::render {
 
-// An 8-bit RGBA PNG of the pixmap with the alpha un-premultiplied; a short
-// pixel buffer is padded with transparent pixels. Empty (and logged) on failure.
+// An 8-bit PNG of the pixmap: RGB when every pixel is opaque, else RGBA with
+// the alpha un-premultiplied; a short pixel buffer is padded with transparent
+// pixels. Empty (and logged) on failure.
 std::vector<std::uint8_t> encode_png(const Pixmap& pixmap);
 
 }  // namespace quiltavel::render

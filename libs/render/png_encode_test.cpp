@@ -33,6 +33,30 @@ TEST(EncodePng, ShortBufferIsPaddedTransparent) {
     EXPECT_EQ(rgba[4], 4);
 }
 
+// An opaque page is written without an alpha channel (colour type 2), a
+// translucent one with it (6); noise that does not compress to the first
+// guessed size still round-trips.
+TEST(EncodePng, OpaquePagesAreRgbAndNoiseRoundTrips) {
+    Pixmap noise = Pixmap::create(64, 64);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < noise.data.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise.data[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(state >> 24);
+    }
+    const std::vector<std::uint8_t> png = encode_png(noise);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], 2);  // IHDR colour type: RGB
+    std::uint32_t w = 0, h = 0;
+    EXPECT_EQ(read_back(png, w, h), noise.data);
+    EXPECT_GT(png.size(), 64u * 64u * 3u / 2u + 4096u);  // the second, larger buffer was needed
+
+    Pixmap translucent = Pixmap::create(4, 4);
+    translucent.data[3] = 255;
+    const std::vector<std::uint8_t> rgba = encode_png(translucent);
+    ASSERT_GT(rgba.size(), 26u);
+    EXPECT_EQ(rgba[25], 6);  // RGBA
+}
+
 TEST(EncodePng, FailuresGiveEmptyBytes) {
     EXPECT_TRUE(encode_png(Pixmap{0, 0, {}}).empty());
     EXPECT_TRUE(encode_png(Pixmap{0xFFFFFFFF, 0xFFFFFFFF, {}}).empty());

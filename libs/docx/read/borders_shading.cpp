@@ -36,6 +36,41 @@ std::optional<std::size_t> theme_slot(const ReadContext& ctx, std::string_view n
   return std::nullopt;
 }
 
+// The share of a shading pattern's area its pattern colour covers; none for
+// values that are not patterns ("clear", "nil", "solid", unknown names).
+std::optional<double> pattern_coverage(std::string_view value) {
+  if (value.starts_with("pct") && value.size() > 3) {
+    unsigned percent = 0;
+    for (char c : value.substr(3)) {
+      if (c < '0' || c > '9' || percent > 100) return std::nullopt;
+      percent = percent * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (percent == 0 || percent > 100) return std::nullopt;
+    return percent / 100.0;
+  }
+  static constexpr std::pair<std::string_view, double> kPatterns[] = {
+      {"horzStripe", 0.5},         {"vertStripe", 0.5},         {"reverseDiagStripe", 0.5},
+      {"diagStripe", 0.5},         {"horzCross", 0.5},          {"diagCross", 0.5},
+      {"thinHorzStripe", 0.25},    {"thinVertStripe", 0.25},    {"thinReverseDiagStripe", 0.25},
+      {"thinDiagStripe", 0.25},    {"thinHorzCross", 0.4375},   {"thinDiagCross", 0.4375},
+  };
+  for (const auto& [name, coverage] : kPatterns) {
+    if (name == value) return coverage;
+  }
+  return std::nullopt;
+}
+
+// The flat colour a pattern gives at reading distance: its colour laid over
+// the fill by the share of the area it covers. An automatic pattern colour is
+// black, an automatic fill white.
+Rgb blend_pattern(Rgb pattern, Rgb fill, double coverage) {
+  auto mix = [coverage](std::uint8_t fg, std::uint8_t bg) {
+    const double v = fg * coverage + bg * (1.0 - coverage);
+    return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
+  };
+  return Rgb{mix(pattern.r, fill.r), mix(pattern.g, fill.g), mix(pattern.b, fill.b)};
+}
+
 }  // namespace
 
 doc::Border read_border(const XmlElement& element) {
@@ -77,10 +112,18 @@ doc::Borders read_borders(const XmlElement& element) {
 }
 
 std::optional<Rgb> read_shading(const ReadContext& ctx, const XmlElement& element) {
-  if (std::optional<Rgb> theme_fill =
-          resolve_theme_color(ctx, element, "w:themeFill", "w:themeFillTint", "w:themeFillShade")) {
-    return theme_fill;
+  std::optional<Rgb> theme_fill =
+      resolve_theme_color(ctx, element, "w:themeFill", "w:themeFillTint", "w:themeFillShade");
+  if (const std::optional<std::string_view> value = element.attr("w:val")) {
+    if (const std::optional<double> coverage = pattern_coverage(*value)) {
+      const std::optional<Rgb> pattern =
+          resolve_theme_color(ctx, element, "w:themeColor", "w:themeTint", "w:themeShade");
+      const Rgb ink = pattern ? *pattern : hex_attr(element, "w:color").value_or(Rgb{0, 0, 0});
+      const Rgb paper = theme_fill ? *theme_fill : hex_attr(element, "w:fill").value_or(Rgb{0xFF, 0xFF, 0xFF});
+      return blend_pattern(ink, paper, *coverage);
+    }
   }
+  if (theme_fill) return theme_fill;
   bool solid = element.attr("w:val") == std::optional<std::string_view>("solid");
   std::optional<Rgb> fill = hex_attr(element, "w:fill");
   if (solid && !fill) {

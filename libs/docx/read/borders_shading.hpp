@@ -22,8 +22,11 @@ doc::Border read_border(const XmlElement& element);
 // "end" as right, "insideH" as between); the later of two children for one side wins.
 doc::Borders read_borders(const XmlElement& element);
 
-// The fill colour of a w:shd element: theme fill, then for "solid" the theme
-// pattern colour, then w:fill, then for "solid" w:color; absent otherwise.
+// The fill colour of a w:shd element. A pattern (pctN, stripes, crosses) gives
+// its colour (theme pattern colour, else w:color, automatic black) blended over
+// its fill (theme fill, else w:fill, automatic white) by the share it covers.
+// Otherwise: theme fill, then for "solid" the theme pattern colour, then
+// w:fill, then for "solid" w:color; absent otherwise.
 std::optional<doc::Rgb> read_shading(const ReadContext& ctx, const XmlElement& element);
 
 // The theme colour that the attribute `name_attr` names, with the tint and

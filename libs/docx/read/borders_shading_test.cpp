@@ -97,7 +97,14 @@ TEST_F(ThemeColours, ShadingOrder) {
       {R"(w:val="solid" w:fill="123456" w:themeColor="accent2")", rgb(0x123456)},
       {R"(w:val="clear" w:themeFill="accent1" w:fill="FF0000")", rgb(0x4472C4)},
       {R"(w:val="clear" w:fill="ABCDEF")", rgb(0xABCDEF)},
-      {R"(w:val="pct50" w:color="00FF00")", std::nullopt},
+      // Patterns blend their colour over their fill by the share they cover.
+      {R"(w:val="pct50" w:color="00FF00")", rgb(0x80FF80)},
+      {R"(w:val="pct5" w:color="auto" w:fill="auto")", rgb(0xF2F2F2)},
+      {R"(w:val="pct5" w:color="auto" w:fill="FFC000")", rgb(0xF2B600)},
+      {R"(w:val="reverseDiagStripe" w:color="000000" w:themeColor="accent1" w:fill="auto")", rgb(0xA2B9E2)},
+      {R"(w:val="pct25" w:color="000000" w:themeFill="accent2")", rgb(0xB25E25)},
+      {R"(w:val="pct0" w:color="000000" w:fill="ABCDEF")", rgb(0xABCDEF)},
+      {R"(w:val="nil" w:fill="ABCDEF")", rgb(0xABCDEF)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attrs);

@@ -178,6 +178,29 @@ std::optional<doc::InlineObject> read_preset(const XmlElement& element, VmlShape
     return doc::InlineObject(std::move(shape));
 }
 
+// A horizontal rule (a VML rectangle marked o:hr): its width, when the style
+// gives none, is its share of the line (o:hrpct, tenths of a percent; 0 or
+// absent for the whole line) of a 6.5-inch text column, since the reader
+// does not know the section it will stand in; its height 1.5 pt unless
+// given. A standard rule (no fill colour given) is a grey bar without an
+// outline.
+doc::InlineObject horizontal_rule(const XmlElement& element, VmlShapeBasics basics) {
+    constexpr float kRuleReferenceWidth = 468.0F;
+    constexpr doc::Rgb kStandardRuleGrey{0xA0, 0xA0, 0xA0};
+    float share = 1.0F;
+    if (const auto pct = element.attr("o:hrpct")) {
+        const auto tenths = parse_length_attr(*pct, 1.0F);
+        if (tenths && *tenths > 0.0F) share = std::min(*tenths / 1000.0F, 1.0F);
+    }
+    if (!(basics.w > 0.0F)) basics.w = kRuleReferenceWidth * share;
+    if (!(basics.h > 0.0F)) basics.h = 1.5F;
+    if (!element.attr("fillcolor")) basics.fill = kStandardRuleGrey;
+    if (!element.attr("strokecolor")) basics.stroke.reset();
+    doc::InlineObject::Shape shape = shape_of(basics, doc::ShapeKind::Rectangle);
+    shape.float_.wrap = doc::Wrap::Inline;
+    return doc::InlineObject(std::move(shape));
+}
+
 // The neutral placement of a group member, keeping rotation, flips and visibility.
 doc::Float member_placement(std::string_view style) {
     doc::Float placement;
@@ -327,6 +350,10 @@ std::optional<doc::InlineObject> read_vml_shape(ReadContext& ctx, std::uint64_t 
     basics.stroke_width = std::clamp(width.value_or(kDefaultVmlStrokeWidth), 0.0F, kMaxVmlStrokeWidth);
     basics.fill = paint_colour(element, shapetype, "filled", "fillcolor", kWhite);
     basics.kind = kind_of(element, shapetype, ref);
+
+    if (const auto rule = element.attr("o:hr"); rule && !is_vml_false(rule) && !transform.in_group) {
+        return horizontal_rule(element, basics);
+    }
 
     const bool is_shape = element.local_name() == "shape";
     const bool has_textpath = element.child("v:textpath") != nullptr;

@@ -45,6 +45,27 @@ protected:
     ReadContext ctx_;
 };
 
+// A horizontal rule has no width of its own: it spans its share of the line
+// as a grey bar without an outline.
+TEST_F(VmlShapes, HorizontalRules) {
+    const Shape standard =
+        only_shape(read(R"(<v:rect style="width:0;height:1.5pt" o:hralign="center" o:hrstd="t" o:hr="t"/>)"));
+    EXPECT_EQ(standard.kind, doc::ShapeKind::Rectangle);
+    EXPECT_FLOAT_EQ(standard.w, 468.0F);
+    EXPECT_FLOAT_EQ(standard.h, 1.5F);
+    EXPECT_EQ(standard.fill, doc::Rgb(0xA0, 0xA0, 0xA0));
+    EXPECT_FALSE(standard.stroke.has_value());
+    EXPECT_EQ(standard.float_.wrap, doc::Wrap::Inline);
+    const Shape half = only_shape(read(R"(<v:rect style="width:0;height:3pt" o:hrpct="500" o:hr="t" fillcolor="#FF0000"/>)"));
+    EXPECT_FLOAT_EQ(half.w, 234.0F);
+    EXPECT_FLOAT_EQ(half.h, 3.0F);
+    EXPECT_EQ(half.fill, doc::Rgb(0xFF, 0, 0));
+    // A rectangle not marked as a rule keeps its empty width.
+    const std::vector<InlineObject> plain = read(R"(<v:rect style="width:0;height:3pt" o:hr="f"/>)");
+    ASSERT_EQ(plain.size(), 1U);
+    EXPECT_FLOAT_EQ(plain[0].get_if<Shape>()->w, 0.0F);
+}
+
 TEST_F(VmlShapes, PresetShapeDefaults) {
     const Shape rect = only_shape(read("<v:rect/>"));
     EXPECT_EQ(rect.kind, doc::ShapeKind::Rectangle);

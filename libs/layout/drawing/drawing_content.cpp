@@ -5,6 +5,7 @@
 #include "doc/document.hpp"
 #include "layout/drawing/item_filters.hpp"
 #include "layout/drawing/item_painting.hpp"
+#include "layout/drawing/warped_text.hpp"
 
 namespace quiltavel::layout {
 
@@ -110,20 +111,20 @@ void draw_list(const doc::Document& document, const PageItems& items, const Draw
                 out.emplace_back(DrawItem::Clip{std::move(inner), clip->rect});
                 continue;
             }
-            if (!lines->story.is_body() && find_warped_box(warped, lines->story.id) != nullptr) {
+            if (const WarpedTextBox* box = lines->story.is_body() ? nullptr : find_warped_box(warped, lines->story.id)) {
                 if (contains(warped_drawn, lines->story.id)) {
                     continue;
                 }
                 warped_drawn.push_back(lines->story.id);
-                // The warp itself is drawn by the warped-text painter once it
-                // exists; until then the story's lines are drawn once, flat,
-                // at their laid-out places.
+                // The story's lines are bent into the box together, once.
+                std::vector<const PageItem*> story_lines;
                 for (const PageItem& other : items) {
                     const auto* piece = other.get_if<PageItem::Lines>();
                     if (piece != nullptr && piece->story == lines->story) {
-                        draw_page_item(document, other, options, opacity, upright, out);
+                        story_lines.push_back(&other);
                     }
                 }
+                draw_warped_text(document, story_lines, *box, options, opacity, out);
                 continue;
             }
         }

@@ -9,6 +9,7 @@
 #include "doc/text_helpers.hpp"
 #include "fonts/font_db.hpp"
 #include "fonts/font_face.hpp"
+#include "layout/drawing/run_marks.hpp"
 #include "layout/shaping.hpp"
 
 namespace quiltavel::layout {
@@ -110,42 +111,6 @@ std::optional<doc::TextEffects> run_text_effects(const doc::ResolvedChar& rc, do
     return rc.text_effects;
 }
 
-// The outlines of the glyphs in one path, page points, leaning right for
-// synthetic italic. The glyph cache holds outlines y up, as in the font: they
-// are flipped onto the page, which has y down.
-std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
-                                                  const std::vector<PlacedGlyph>& glyphs) {
-    const double k = static_cast<double>(size) / std::max(face.units_per_em(), 1.0);
-    const double s = italic ? 0.21 : 0.0;
-    std::vector<fonts::PathElement> path;
-    for (const PlacedGlyph& g : glyphs) {
-        if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
-            continue;
-        }
-        const auto outline = fonts::font_db().glyph_cache_get(face, g.gid);
-        if (!outline) {
-            continue;
-        }
-        auto map = [&](fonts::PathPoint p) {
-            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y - k * p.y};
-        };
-        for (const fonts::PathElement& e : outline->elements) {
-            if (const auto* m = std::get_if<fonts::MoveTo>(&e)) {
-                path.emplace_back(fonts::MoveTo{map(m->p)});
-            } else if (const auto* l = std::get_if<fonts::LineTo>(&e)) {
-                path.emplace_back(fonts::LineTo{map(l->p)});
-            } else if (const auto* q = std::get_if<fonts::QuadTo>(&e)) {
-                path.emplace_back(fonts::QuadTo{map(q->c), map(q->p)});
-            } else if (const auto* c = std::get_if<fonts::CurveTo>(&e)) {
-                path.emplace_back(fonts::CurveTo{map(c->c1), map(c->c2), map(c->p)});
-            } else {
-                path.emplace_back(fonts::Close{});
-            }
-        }
-    }
-    return path;
-}
-
 // Synthetic bold draws an outline around effect text.
 void embolden(doc::TextEffects& effects, float size, doc::Rgb run) {
     const float width = std::isfinite(size) ? std::clamp(0.03f * size, 0.0f, 20.0f) : 0.0f;
@@ -165,6 +130,8 @@ void embolden(doc::TextEffects& effects, float size, doc::Rgb run) {
 // One run of clusters of the same style, being built.
 struct RunBuild {
     std::uint32_t style = 0;
+    std::uint64_t first = 0;  // first and last cluster of the run
+    std::uint64_t last = 0;
     std::vector<PlacedGlyph> glyphs;
     std::string text;
     ByteRanges ranges;
@@ -202,40 +169,91 @@ void add_cluster(const LinePaint& lp, const Line& line, std::uint64_t k, const S
 }
 
 void finish_run(const LinePaint& lp, RunBuild& run, DrawList& out) {
-    if (run.glyphs.empty()) {
-        return;
-    }
     const StyleRun& style = lp.para.styles[run.style];
     const doc::ResolvedChar& rc = *style.rc;
-    const doc::Rgb color = run_color(rc, lp.story_color);
+    const RunShow show = decide_run(lp.document.revisions, style, lp.options, run_color(rc, lp.story_color));
+    if (show.marker == DeletionMarker::Caret) {
+        paint_deletion_caret(lp, run.first, style, show, out);
+        return;
+    }
+    if (!show.draw) {
+        return;
+    }
+    if (show.marker == DeletionMarker::Hash && style.face != nullptr) {
+        const std::uint32_t hash = style.face->cmap_glyph(U'#').value_or(0);
+        for (PlacedGlyph& g : run.glyphs) {
+            g.gid = hash;
+        }
+    }
+    const doc::Rgb color = show.color;
     float opacity = lp.opacity;
-    if (style.face != nullptr && !(lp.vertical && has_upright_char(run.text))) {
+    const bool effects_allowed = show.marker != DeletionMarker::Hash && !(show.tracked && rc.text_effects);
+    if (!run.glyphs.empty() && effects_allowed && style.face != nullptr &&
+        !(lp.vertical && has_upright_char(run.text))) {
         if (auto effects = run_text_effects(rc, color); effects && !style.face->has_color_glyphs()) {
-            if (style.synth_bold) {
+            if (show.synth_bold) {
                 embolden(*effects, style.size, color);
             }
-            out.emplace_back(DrawItem::EffectPath{glyph_run_outline(*style.face, style.size, style.synth_italic,
+            out.emplace_back(DrawItem::EffectPath{glyph_run_outline(*style.face, style.size, show.synth_italic,
                                                                     run.glyphs),
                                                   std::move(*effects), run_background(rc), lp.opacity, color});
             opacity = 0.0f;
         }
     }
-    DrawItem::Glyphs glyphs;
-    glyphs.glyphs = std::move(run.glyphs);
-    glyphs.text = std::move(run.text);
-    glyphs.glyph_text = std::move(run.ranges);
-    glyphs.link = rc.link;
-    glyphs.face = style.face;
-    glyphs.background = run_background(rc);
-    glyphs.size = style.size;
-    glyphs.opacity = opacity;
-    glyphs.synth_bold = style.synth_bold ? 1 : 0;
-    glyphs.synth_italic = style.synth_italic ? 1 : 0;
-    glyphs.color = color;
-    out.emplace_back(std::move(glyphs));
+    if (!run.glyphs.empty()) {
+        DrawItem::Glyphs glyphs;
+        glyphs.glyphs = std::move(run.glyphs);
+        glyphs.text = std::move(run.text);
+        glyphs.glyph_text = std::move(run.ranges);
+        glyphs.link = rc.link;
+        glyphs.face = style.face;
+        glyphs.background = run_background(rc);
+        glyphs.size = style.size;
+        glyphs.opacity = opacity;
+        glyphs.synth_bold = show.synth_bold ? 1 : 0;
+        glyphs.synth_italic = show.synth_italic ? 1 : 0;
+        glyphs.color = color;
+        out.emplace_back(std::move(glyphs));
+    }
+    paint_run_decorations(lp, run.first, run.last, style, show, out);
 }
 
 }  // namespace
+
+// The glyph cache holds outlines y up, as in the font: they are flipped onto
+// the page, which has y down.
+std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
+                                                  const std::vector<PlacedGlyph>& glyphs) {
+    const double k = static_cast<double>(size) / std::max(face.units_per_em(), 1.0);
+    const double s = italic ? 0.21 : 0.0;
+    std::vector<fonts::PathElement> path;
+    for (const PlacedGlyph& g : glyphs) {
+        if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
+            continue;
+        }
+        const auto outline = fonts::font_db().glyph_cache_get(face, g.gid);
+        if (!outline) {
+            continue;
+        }
+        auto map = [&](fonts::PathPoint p) {
+            return fonts::PathPoint{g.x + k * (p.x + s * p.y), g.y - k * p.y};
+        };
+        for (const fonts::PathElement& e : outline->elements) {
+            if (const auto* m = std::get_if<fonts::MoveTo>(&e)) {
+                path.emplace_back(fonts::MoveTo{map(m->p)});
+            } else if (const auto* l = std::get_if<fonts::LineTo>(&e)) {
+                path.emplace_back(fonts::LineTo{map(l->p)});
+            } else if (const auto* q = std::get_if<fonts::QuadTo>(&e)) {
+                path.emplace_back(fonts::QuadTo{map(q->c), map(q->p)});
+            } else if (const auto* c = std::get_if<fonts::CurveTo>(&e)) {
+                path.emplace_back(fonts::CurveTo{map(c->c1), map(c->c2), map(c->p)});
+            } else {
+                path.emplace_back(fonts::Close{});
+            }
+        }
+    }
+    return path;
+}
 
 doc::Rgb run_color(const doc::ResolvedChar& rc, const std::optional<doc::Rgb>& story_color) {
     if (rc.color) {
@@ -324,8 +342,9 @@ void paint_glyph_runs(const LinePaint& lp, DrawList& out) {
             continue;
         }
         if (!run) {
-            run = RunBuild{cluster.style, {}, {}, {}};
+            run = RunBuild{cluster.style, k, k, {}, {}, {}};
         }
+        run->last = k;
         if (cluster.kind == ClusterKind::Text || cluster.kind == ClusterKind::Space) {
             add_cluster(lp, line, k, lp.para.styles[cluster.style], *run);
         }

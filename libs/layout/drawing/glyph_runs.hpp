@@ -29,6 +29,11 @@ doc::Rgb run_color(const doc::ResolvedChar& rc, const std::optional<doc::Rgb>& s
 // The colour drawn behind a run: its highlight, else its shading.
 std::optional<doc::Rgb> run_background(const doc::ResolvedChar& rc);
 
+// The outlines of the glyphs in one path, page points, leaning right for
+// synthetic italic; glyphs at non-finite places are left out.
+std::vector<fonts::PathElement> glyph_run_outline(const fonts::FontFace& face, float size, bool italic,
+                                                  const std::vector<PlacedGlyph>& glyphs);
+
 // True for the characters that stand upright in vertical East Asian text.
 bool is_upright_east_asian(char32_t ch);
 

@@ -4,7 +4,10 @@
 #include <numbers>
 
 #include "doc/document.hpp"
+#include "layout/drawing/graphic_items.hpp"
 #include "layout/drawing/item_filters.hpp"
+#include "layout/drawing/object_drawing.hpp"
+#include "layout/drawing/upright_glyphs.hpp"
 #include "layout/drawing/line_painting.hpp"
 
 namespace quiltavel::layout {
@@ -34,6 +37,9 @@ void draw_lines(const doc::Document& document, const PageItem::Lines& lines, con
     paint_para_lines(document, lines.story, lines.path, *lines.para, lines.l0, lines.l1, 0.0f, 0.0f, options,
                      opacity, lines.turn == Turn::Down, turned);
     drop_links(turned);
+    if (lines.turn == Turn::Down) {
+        turned = upright_vertical_glyphs(std::move(turned));
+    }
     out.emplace_back(
         DrawItem::Turned{std::move(turned), Point{lines.x, lines.y}, static_cast<std::uint8_t>(lines.turn)});
 }
@@ -68,7 +74,7 @@ DrawItem::Shape shape_record(const PageItem::Shape& shape, const doc::ShapeEffec
     return out;
 }
 
-void draw_shape(const PageItem::Shape& shape, const Spin& parent, DrawList& out) {
+void draw_shape(const PageItem::Shape& shape, const Spin& parent, bool hide_ink, DrawList& out) {
     const Spin total = compose_orientation(parent, shape.spin);
     doc::ShapeEffects effects = shape.effects;
     if (effects.shadow && !effects.shadow->rot_with_shape &&
@@ -76,7 +82,12 @@ void draw_shape(const PageItem::Shape& shape, const Spin& parent, DrawList& out)
         effects.shadow->angle = page_fixed_shadow_angle(effects.shadow->angle, total);
     }
     DrawList inner;
-    inner.emplace_back(shape_record(shape, effects));
+    if (shape.freeform) {
+        draw_freeform_paths(*shape.freeform, shape.rect, shape.fill, shape.stroke, shape.stroke_width, hide_ink,
+                            inner);
+    } else {
+        inner.emplace_back(shape_record(shape, effects));
+    }
     push_rotated(shape.spin, shape.rect, std::move(inner), out);
 }
 
@@ -137,7 +148,13 @@ void draw_page_item(const doc::Document& document, const PageItem& item, const D
         inner.emplace_back(DrawItem::Image{image->media, std::string{}, image->rect, image->crop, opacity});
         push_rotated(image->spin, image->rect, std::move(inner), out);
     } else if (const auto* shape = item.get_if<PageItem::Shape>()) {
-        draw_shape(*shape, parent, out);
+        draw_shape(*shape, parent, options.hide_ink != 0, out);
+    } else if (const auto* graphic = item.get_if<PageItem::Graphic>()) {
+        if (graphic->graphic) {
+            DrawList inner;
+            draw_graphic_items(*graphic->graphic, graphic->rect, document.settings.minor_font, opacity, inner);
+            push_rotated(graphic->spin, graphic->rect, std::move(inner), out);
+        }
     } else if (const auto* clip = item.get_if<PageItem::Clip>()) {
         const Spin inner_orientation = compose_orientation(parent, clip->spin);
         DrawList inner;
@@ -148,8 +165,7 @@ void draw_page_item(const doc::Document& document, const PageItem& item, const D
         group.emplace_back(DrawItem::Clip{std::move(inner), clip->rect});
         push_rotated(clip->spin, clip->rect, std::move(group), out);
     }
-    // Graphic items are drawn by the graphic painter; Cell and Object items
-    // only serve hit testing and the page's records.
+    // Cell and Object items only serve hit testing and the page's records.
 }
 
 DrawList object_preview_content(const doc::Document& document, const Page& page, const doc::InlineObject& object,

@@ -6,8 +6,11 @@
 
 #include "doc/document.hpp"
 #include "layout/drawing/glyph_runs.hpp"
+#include "layout/drawing/formatting_marks.hpp"
 #include "layout/drawing/item_painting.hpp"
 #include "base/numeric.hpp"
+#include "layout/drawing/object_drawing.hpp"
+#include "layout/drawing/run_marks.hpp"
 
 namespace quiltavel::layout {
 
@@ -280,6 +283,13 @@ std::size_t paint_para_lines(const doc::Document& document, const doc::StoryRef&
             paint_hyphen(lp, line, out);
         }
         paint_glyph_runs(lp, out);
+        paint_squiggles(lp, out);
+        paint_tab_leaders(lp, out);
+        paint_line_objects(lp, story, path, out);
+        paint_enclosures(lp, out);
+        paint_rubies(lp, out);
+        paint_cluster_marks(lp, out);
+        paint_paragraph_mark(lp, story, path, out);
     }
     return end;
 }

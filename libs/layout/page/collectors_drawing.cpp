@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/utf8.hpp"
+#include "layout/table/column_widths.hpp"
 
 namespace quiltavel::layout {
 
@@ -23,7 +24,7 @@ std::vector<std::vector<std::uint32_t>> merged_cell_columns(const std::vector<do
     out.reserve(rows.size());
     for (const doc::Row& row : rows) {
         std::vector<std::uint32_t> columns;
-        std::uint32_t column = 0;
+        auto column = static_cast<std::uint32_t>(row_first_column(row));
         for (const doc::Cell& cell : row.cells) {
             if (cell.props.vmerge == doc::VMerge::Continue) columns.push_back(column);
             column += grid_width(cell.props.span);

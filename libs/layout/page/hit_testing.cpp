@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "layout/math_layout_stub.hpp"
+#include "layout/math/math_layout.hpp"
 #include "layout/page/caret_geometry.hpp"
 #include "layout/page/item_geometry.hpp"
 #include "base/numeric.hpp"

@@ -268,6 +268,10 @@ struct CurrentPage {
     PageItems behind;
     PageItems front;
     std::set<std::pair<doc::BlockPath, std::uint64_t>> anchors;
+    // Set while a body table is laid out: objects its cell layout placed stay
+    // with their rows, and only objects placed against the page (in page
+    // coordinates) are collected here.
+    bool keep_story_placed = false;
 };
 
 class LayoutContext {

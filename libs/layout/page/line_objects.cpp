@@ -122,6 +122,7 @@ ObjectItems emit_line_objects(LayoutContext& ctx, const doc::StoryRef& story, co
             const std::size_t front_mark = out.front_items.size();
             const bool behind = placement->wrap == doc::Wrap::BehindText;
             bool story_placed = false;
+            bool page_placed = false;
             Rect rect;
             if (floating) {
                 if (anchor.para_map && anchor.para_map->contains(index)) {
@@ -129,6 +130,7 @@ ObjectItems emit_line_objects(LayoutContext& ctx, const doc::StoryRef& story, co
                     story_placed = true;
                 } else if (page_map && page_map->contains(index)) {
                     rect = page_map->at(index);
+                    page_placed = true;
                 } else {
                     const auto [w, h] = *drawing_size(object);
                     rect = position_float(anchor.area, anchor.region_x, anchor.region_w, anchor.anchor_y, w, h,
@@ -162,7 +164,12 @@ ObjectItems emit_line_objects(LayoutContext& ctx, const doc::StoryRef& story, co
                 std::move(content.begin(), content.end(), std::back_inserter(target));
             }
 
-            if (story_placed && ctx.page) {
+            // An object of a body table's cell placed against the page is in
+            // page coordinates: it goes to the page record, which the table
+            // flow puts on the page unmoved, never into the cell's items.
+            const bool to_record = ctx.page && ((story_placed && !ctx.page->keep_story_placed) ||
+                                                (page_placed && ctx.page->keep_story_placed));
+            if (to_record) {
                 // The story layout placed this object: while a page is being
                 // built it goes to that page, once, not into the story's items.
                 // Without a page it stays in the story's items.

@@ -10,6 +10,9 @@
 namespace quiltavel::layout {
 namespace {
 
+// The reader caps a row's empty leading and trailing columns at 63; layout
+// keeps to that for rows built otherwise.
+constexpr std::size_t kMaxSkippedColumns = 63;
 constexpr float kMinColumnWidth = 4.0f;
 constexpr float kNonFiniteGridWidth = 72.0f;
 
@@ -97,8 +100,12 @@ float lead_of_left_aligned(const doc::Table& table, const doc::ResolvedTableStyl
 
 }  // namespace
 
+std::size_t row_first_column(const doc::Row& row) {
+    return std::min<std::size_t>(row.props.grid_before, kMaxSkippedColumns);
+}
+
 std::size_t row_grid_width(const doc::Row& row) {
-    std::size_t total = 0;
+    std::size_t total = row_first_column(row) + std::min<std::size_t>(row.props.grid_after, kMaxSkippedColumns);
     for (const doc::Cell& cell : row.cells) total += doc::effective_span(cell.props);
     return total;
 }

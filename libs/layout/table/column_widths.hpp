@@ -51,8 +51,14 @@ struct TableColumns {
     MarginRecord margins = kDefaultCellMargins;  // table-level cell margins
 };
 
-// Grid columns one row covers: the sum of its cells' spans (0 counts 1, at most 63 each).
+// Grid columns one row covers: the columns it leaves empty before its first
+// cell and after its last (at most 63 each), and its cells' spans (0 counts
+// 1, at most 63 each).
 std::size_t row_grid_width(const doc::Row& row);
+
+// The grid column of a row's first cell: the columns it leaves empty before
+// it, at most 63.
+std::size_t row_first_column(const doc::Row& row);
 
 // Larger of the grid size and the widest row (may be 0).
 std::size_t declared_column_count(const doc::Table& table);

@@ -145,6 +145,8 @@ private:
     void place_row(std::size_t row, bool first_at_top);
     bool group_must_move(std::size_t row);
     bool place_floating();
+    void sort_page_level_items(PageItems behind, PageItems front, std::size_t table_depth);
+    void put_page_level_items(std::size_t row);
 
     LayoutContext& ctx_;
     FlowCursor& cursor_;
@@ -157,6 +159,9 @@ private:
     float header_height_ = 0.0f;
     std::vector<std::pair<std::size_t, float>> groups_;  // (end row, height before it)
     std::size_t repeated_ = 0;
+    // Per row, the items of objects its cells place against the page (page
+    // coordinates): those behind the text, then the others.
+    std::vector<std::pair<PageItems, PageItems>> page_level_;
 };
 
 void TableFlow::advance() {
@@ -251,7 +256,8 @@ bool TableFlow::start_must_move() {
     const float room = cursor_.col_bottom - cursor_.y - header_height_;
     if (row.height <= room + kFitTolerance) return false;
     if (const doc::RowProps* props = row_props(first)) {
-        if (props->cant_split) return true;
+        // A row that place_row never splits moves whole: the header rows must go with it.
+        if (props->cant_split || is_exact(*props)) return true;
         if (props->height_rule == doc::HeightRule::AtLeast && props->height && *props->height > room + kFitTolerance) {
             return true;
         }
@@ -426,13 +432,70 @@ bool TableFlow::place_floating() {
     return true;
 }
 
+// The row an item of a cell belongs to: the path element after the table's own.
+std::optional<std::size_t> cell_item_row(const PageItem& item, std::size_t table_depth) {
+    const doc::BlockPath* path = nullptr;
+    if (const auto* image = item.get_if<PageItem::Image>()) path = &image->path;
+    else if (const auto* graphic = item.get_if<PageItem::Graphic>()) path = &graphic->path;
+    else if (const auto* object = item.get_if<PageItem::Object>()) path = &object->path;
+    else if (const auto* shape = item.get_if<PageItem::Shape>(); shape != nullptr && shape->anchor) path = &shape->anchor->path;
+    if (path == nullptr || path->size() <= table_depth) return std::nullopt;
+    return (*path)[table_depth];
+}
+
+void TableFlow::sort_page_level_items(PageItems behind, PageItems front, std::size_t table_depth) {
+    page_level_.assign(laid_.rows.size(), {});
+    if (page_level_.empty()) return;
+    auto sort = [&](PageItems& items, bool behind_text) {
+        std::size_t row = 0;  // text box content follows its object's items
+        for (PageItem& item : items) {
+            if (const auto found = cell_item_row(item, table_depth)) row = std::min(*found, page_level_.size() - 1);
+            PageItems& target = behind_text ? page_level_[row].first : page_level_[row].second;
+            target.push_back(std::move(item));
+        }
+    };
+    sort(behind, true);
+    sort(front, false);
+}
+
+void TableFlow::put_page_level_items(std::size_t row) {
+    if (row >= page_level_.size()) return;
+    auto& [behind, front] = page_level_[row];
+    PageItems& page = cursor_.page().items;
+    // Behind-text objects go after those already behind the text, as a body paragraph's do.
+    std::size_t behind_before = 0;
+    if (!cursor_.behind_counts.empty()) {
+        behind_before = std::min(cursor_.behind_counts.back(), page.size());
+        cursor_.behind_counts.back() += behind.size();
+    }
+    page.insert(page.begin() + static_cast<std::ptrdiff_t>(behind_before), std::make_move_iterator(behind.begin()),
+                std::make_move_iterator(behind.end()));
+    std::move(front.begin(), front.end(), std::back_inserter(page));
+    behind.clear();
+    front.clear();
+}
+
 void TableFlow::run() {
     cursor_.memo.style.reset();
     doc::BlockPath path{static_cast<std::uint32_t>(std::min<std::size_t>(block_index_, 0xFFFFFFFFu))};
+    // Objects of the cells that are placed against the page need the page
+    // the table starts on; they come back in page coordinates.
+    std::optional<CurrentPage> saved_page = std::move(ctx_.page);
+    CurrentPage record;
+    record.section = &cursor_.section;
+    record.number = cursor_.page_number;
+    record.mirror = ctx_.mirrored ? 1 : 0;
+    record.keep_story_placed = true;
+    ctx_.page = std::move(record);
     laid_ = layout_table(ctx_, doc::StoryRef::body(), table_, path, available_width(cursor_), 1);
+    sort_page_level_items(std::move(ctx_.page->behind), std::move(ctx_.page->front), path.size());
+    ctx_.page = std::move(saved_page);
 
     if (table_.props.float_ && !cursor_.unpaginated) {
-        if (place_floating()) return;
+        if (place_floating()) {
+            for (std::size_t row = 0; row < laid_.rows.size(); ++row) put_page_level_items(row);
+            return;
+        }
     }
 
     push_down();
@@ -442,9 +505,22 @@ void TableFlow::run() {
         ++header_count_;
     }
     compute_row_groups();
-    if (header_count_ > 0 && !at_column_top(cursor_) && start_must_move()) advance();
+    if (header_count_ > 0 && !at_column_top(cursor_)) {
+        bool move = start_must_move();
+        if (!move && header_count_ < laid_.rows.size()) {
+            // The first body row's group is judged as it will stand: below the header rows.
+            const float y = cursor_.y;
+            cursor_.y += header_height_;
+            move = group_must_move(header_count_);
+            cursor_.y = y;
+        }
+        if (move) advance();
+    }
     const bool first_at_top = at_column_top(cursor_);
-    for (std::size_t row = 0; row < laid_.rows.size(); ++row) place_row(row, first_at_top);
+    for (std::size_t row = 0; row < laid_.rows.size(); ++row) {
+        place_row(row, first_at_top);
+        put_page_level_items(row);
+    }
 }
 
 }  // namespace

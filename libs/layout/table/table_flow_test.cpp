@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "doc/document.hpp"
+#include "doc/inline_object.hpp"
+#include "layout/page/layout_entry.hpp"
 #include "layout/table/row_footnotes.hpp"
 #include "layout/table/table_test_support.hpp"
 
@@ -119,6 +122,83 @@ TEST(FlowTable, RowsContinueInNextColumnWithHeader) {
     EXPECT_FLOAT_EQ(cells[8].second, cells[0].second + 250.0f);
     EXPECT_EQ(cells[9].first, 8u);
     EXPECT_FLOAT_EQ(cursor.y, 72.0f + 5 * 40.0f);
+}
+
+// The header row is never left alone at the bottom of a column: when the
+// first body row cannot stand below it (an exact height that does not fit),
+// the header moves on with it.
+TEST(FlowTable, HeaderRowMovesWithAFirstRowThatDoesNotFit) {
+    doc::Document document;
+    LayoutState state = LayoutState::create();
+    LayoutOptions options;
+    LayoutContext ctx;
+    ctx.doc = &document;
+    ctx.state = &state;
+    ctx.options = &options;
+
+    FlowCursor cursor = letter_cursor(1);
+    cursor.columns = {{0.0f, 200.0f}, {250.0f, 200.0f}};
+    cursor.pages.emplace_back();
+    cursor.col_top = 72.0f;
+    cursor.y = 330.0f;  // 70 points left: room for the header, not for both rows
+    cursor.page_bottom = 400.0f;
+    cursor.col_bottom = 400.0f;
+
+    doc::Table table = table_test::grid_table(3, 1, 150.0f, "cell");
+    table.rows[0].props.header = true;
+    for (auto& row : table.rows) {
+        row.props.height = 40.0f;
+        row.props.height_rule = doc::HeightRule::Exact;
+    }
+    flow_table(ctx, cursor, table, 0, 72.0f);
+
+    std::vector<std::pair<std::size_t, float>> cells;  // (row, y) of every Cell item placed
+    for (const PageItem& item : cursor.pages[0].items) {
+        if (const auto* box = item.get_if<PageItem::Cell>()) cells.emplace_back(box->row, box->rect.y);
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].first, 0u);
+    EXPECT_FLOAT_EQ(cells[0].second, 72.0f);  // the header opens the second column
+    EXPECT_EQ(cursor.column, 1u);
+    EXPECT_FLOAT_EQ(cursor.y, 72.0f + 3 * 40.0f);
+}
+
+// A picture in a body table's cell that is placed against the page (and may
+// leave the cell) stands where the page says, not moved by the cell's place.
+TEST(FlowTable, CellPicturePlacedAgainstThePage) {
+    doc::Document document = doc::Document::create();
+    doc::InlineObject::Image image;
+    image.media = "image1.png";
+    image.w = 50.0f;
+    image.h = 40.0f;
+    image.float_.wrap = doc::Wrap::InFrontOfText;
+    image.float_.h_rel = doc::FloatRel::Page;
+    image.float_.v_rel = doc::FloatRel::Page;
+    image.float_.x = 300.0f;
+    image.float_.y = 500.0f;
+    image.float_.outside_cell = true;
+    doc::Table table = table_test::grid_table(2, 2, 150.0f, "cell");
+    doc::Paragraph holder = doc::Paragraph::create("anchor", doc::CharProps{});
+    (void)holder.insert_object(0, doc::InlineObject(image), doc::CharProps{});
+    table.rows[1].cells[1].blocks = doc::BlockList{};
+    table.rows[1].cells[1].blocks.push_back(doc::make_block(std::move(holder)));
+    document.body.clear();
+    document.body.push_back(doc::make_block(doc::Paragraph::create("before the table", doc::CharProps{})));
+    document.body.push_back(doc::make_block(std::move(table)));
+
+    LayoutState state = LayoutState::create();
+    const LayoutResult result = layout_document(document, state, LayoutOptions{});
+    ASSERT_FALSE(result.pages.empty());
+    std::size_t pictures = 0;
+    for (const PageItem& item : result.pages[0].items) {
+        if (const auto* picture = item.get_if<PageItem::Image>()) {
+            ++pictures;
+            EXPECT_FLOAT_EQ(picture->rect.x, 300.0f);
+            EXPECT_FLOAT_EQ(picture->rect.y, 500.0f);
+            EXPECT_EQ(picture->path, (doc::BlockPath{1, 1, 1, 0}));  // table, row, cell, block
+        }
+    }
+    EXPECT_EQ(pictures, 1u);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ RowMetrics lay_out_row(TableRun& run, std::size_t r, const std::vector<LaidCell>
 
     // First pass: geometry, regions, borders and fills (the reserved top
     // thickness needs to know which cells of this row continue a merge).
-    std::size_t column = 0;
+    std::size_t column = row_first_column(row);
     for (std::size_t ci = 0; ci < row.cells.size(); ++ci) {
         const doc::CellProps& props = row.cells[ci].props;
         LaidCell cell;
@@ -383,7 +383,7 @@ std::optional<std::vector<ContentWidth>> column_content_widths(LayoutContext& ct
 
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const doc::Row& row = table.rows[r];
-        std::size_t c = 0;
+        std::size_t c = row_first_column(row);
         for (const doc::Cell& cell : row.cells) {
             const std::size_t span = doc::effective_span(cell.props);
             if (cell.props.vmerge == doc::VMerge::Continue) {

@@ -123,6 +123,30 @@ TEST(LayoutTable, CellContentPlacedInsideMarginsWithPaths) {
     }
 }
 
+// A row that leaves its first grid column empty places its cells from the
+// second column on: the last cell keeps the last column's full width.
+TEST(LayoutTable, GridColumnsSkippedBeforeARow) {
+    FakeHost host;
+    doc::Table table = grid_table(2, 3, 100.0f, "ab");
+    table.props.fixed = true;
+    no_margins(table);
+    table.rows[1].cells.pop_back();
+    table.rows[1].props.grid_before = 1;
+    const TableLayout laid = lay_out(host, table);
+    EXPECT_FLOAT_EQ(laid.width, 300.0f);
+    ASSERT_EQ(laid.rows.size(), 2u);
+    const auto lines = items_of<PageItem::Lines>(laid.rows[1]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0]->x, 100.0f);
+    EXPECT_FLOAT_EQ(lines[1]->x, 200.0f);
+    // Both cells of the row laid out at a column's width.
+    EXPECT_EQ(std::vector<float>(host.widths.end() - 2, host.widths.end()), (std::vector<float>{100.0f, 100.0f}));
+    // The row counts its skipped column in the grid it covers.
+    EXPECT_EQ(row_grid_width(table.rows[1]), 3u);
+    table.rows[1].props.grid_before = 500;
+    EXPECT_EQ(row_first_column(table.rows[1]), 63u);
+}
+
 TEST(LayoutTable, RowHeightRules) {
     struct Case {
         doc::HeightRule rule;
