@@ -19,16 +19,17 @@ TEST(ShapingPiecesTest, PieceEndsAtAClusterEdgeWithinTheLimit) {
     spaced[n - 100] = ' ';
     std::string accented;  // "e" and a combining acute accent, three bytes a cluster
     while (accented.size() < 2 * n) accented += "e\u0301";
-    std::string joined;  // emoji joined by U+200D
-    while (joined.size() < 2 * n) joined += "\U0001F469\u200D";
+    std::string joined;  // pairs of emoji joined by U+200D, then one on its own
+    while (joined.size() < 2 * n) joined += "\U0001F469\u200D\U0001F469\U0001F469";
     struct Case {
         const char* name;
         const std::string& text;
         std::size_t end;
     };
     const std::string short_text = "short";
+    const std::string letters(3 * n, 'w');
     for (const Case& c : {Case{"short item", short_text, short_text.size()}, Case{"after the space", spaced, n - 99},
-                          Case{"between ASCII letters", std::string(3 * n, 'w'), n},
+                          Case{"between ASCII letters", letters, n},
                           Case{"not before a combining mark", accented, 0},
                           Case{"not next to a joiner", joined, 0}}) {
         SCOPED_TRACE(c.name);
