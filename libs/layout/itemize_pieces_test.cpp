@@ -50,9 +50,10 @@ TEST(ShapingPiecesTest, PieceEndsAtAClusterEdgeWithinTheLimit) {
 }
 
 // Catches a long word shaped whole (a shaper buffer the size of the word) or
-// its pieces joined wrongly: every character keeps one cluster and glyph of
-// the same advance as in a short word.
-TEST(ShapingPiecesTest, LongWordKeepsOneClusterPerCharacterAcrossPieces) {
+// its pieces joined wrongly: every character keeps one cluster and glyph,
+// and each piece is shaped as a word of its own, whose last letter the font
+// sets narrower than the others.
+TEST(ShapingPiecesTest, LongWordIsShapedPieceByPiece) {
     const doc::Document d = doc::Document::create();
     ParaContext pc;
     pc.doc = &d;
@@ -61,6 +62,8 @@ TEST(ShapingPiecesTest, LongWordKeepsOneClusterPerCharacterAcrossPieces) {
     const ParaLayout long_word = layout_paragraph(doc::Paragraph::create(std::string(length, 'w'), {}), pc);
     const ParaLayout short_word = layout_paragraph(doc::Paragraph::create("ww", {}), pc);
     ASSERT_EQ(short_word.clusters.size(), 2u);
+    const float inner = short_word.clusters[0].adv;
+    const float last = short_word.clusters[1].adv;
     ASSERT_EQ(long_word.clusters.size(), length);
     EXPECT_EQ(long_word.glyphs.size(), length);
     for (std::size_t i = 0; i < length; ++i) {
@@ -68,8 +71,8 @@ TEST(ShapingPiecesTest, LongWordKeepsOneClusterPerCharacterAcrossPieces) {
         ASSERT_EQ(c.start, i);
         ASSERT_EQ(c.end, i + 1);
         ASSERT_EQ(c.g1 - c.g0, 1u);
-        ASSERT_EQ(long_word.glyphs[c.g0].gid, short_word.glyphs[0].gid);
-        ASSERT_FLOAT_EQ(c.adv, short_word.clusters[0].adv);
+        const bool piece_end = i + 1 == length || (i + 1) % kShapingPieceBytes == 0;
+        ASSERT_FLOAT_EQ(c.adv, piece_end ? last : inner) << i;
     }
     // The word is broken into full lines, the last one holding the rest.
     ASSERT_GT(long_word.lines.size(), 2u);
