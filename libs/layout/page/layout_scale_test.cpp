@@ -20,7 +20,7 @@ namespace {
 
 using doc::builders::para;
 
-std::vector<const page_items::Lines*> lines_items(const LayoutResult& r) {
+std::vector<const page_items::Lines*> scale_lines_items(const LayoutResult& r) {
     std::vector<const page_items::Lines*> out;
     for (const Page& page : r.pages) {
         for (const PageItem& item : page.items) {
@@ -30,7 +30,7 @@ std::vector<const page_items::Lines*> lines_items(const LayoutResult& r) {
     return out;
 }
 
-doc::Paragraph centred(std::string text) {
+doc::Paragraph centred_para(std::string text) {
     doc::Paragraph p = para(text);
     p.props.align = doc::Align::Center;
     return p;
@@ -46,7 +46,7 @@ TEST(ContentStampTest, EqualShortParagraphsShareTheFirstOnesStamp) {
     std::vector<Case> cases;
     cases.push_back({"equal text, new stamp", para("Chapter"), true});
     cases.push_back({"other text", para("Chapter 2"), false});
-    cases.push_back({"other formatting", centred("Chapter"), false});
+    cases.push_back({"other formatting", centred_para("Chapter"), false});
     cases.push_back({"long text is never compared", para(std::string(65, 'x')), false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,11 +71,11 @@ TEST(ContentStampTest, LongParagraphsKeepTheirOwnStamp) {
 // file of a million empty paragraphs then took gigabytes.
 TEST(LayoutScaleTest, EqualEmptyParagraphsShareOneLayoutAndEqualTheUnsharedLayout) {
     std::vector<doc::Block> blocks;
-    for (int i = 0; i < 30; ++i) blocks.emplace_back(i % 10 == 9 ? centred("") : para(""));
+    for (int i = 0; i < 30; ++i) blocks.emplace_back(i % 10 == 9 ? centred_para("") : para(""));
     const doc::Document d = doc::builders::doc_of(std::move(blocks));
     LayoutState state;
     const LayoutResult r = layout_document(d, state, LayoutOptions{});
-    const auto items = lines_items(r);
+    const auto items = scale_lines_items(r);
     ASSERT_EQ(items.size(), 30u);
     EXPECT_EQ(state.paragraphs.size(), 2u);
     EXPECT_EQ(state.resolved.size(), 2u);
@@ -112,12 +112,12 @@ TEST(LayoutScaleTest, KeepWithNextMeasuresTheNextParagraphThroughTheCache) {
     // the layout the measurement made.
     EXPECT_EQ(state.misses, 2u);
     EXPECT_EQ(state.hits, 1u);
-    const auto items = lines_items(first);
+    const auto items = scale_lines_items(first);
     ASSERT_EQ(items.size(), 2u);
     const std::uint64_t misses = state.misses;
     const LayoutResult again = layout_document(d, state, LayoutOptions{});
     EXPECT_EQ(state.misses, misses);
-    const auto items_again = lines_items(again);
+    const auto items_again = scale_lines_items(again);
     ASSERT_EQ(items_again.size(), 2u);
     EXPECT_EQ(items_again[1]->para, items[1]->para);
     EXPECT_EQ(items_again[1]->y, items[1]->y);

@@ -30,7 +30,7 @@ float first_column_width(const doc::SectionProps& sec) {
     return std::max(kMinBodyWidth, sec.page_w - sec.margin_left - sec.margin_right - sec.gutter);
 }
 
-bool shows_label(const doc::Paragraph& para, const doc::ResolvedPara& rp) {
+bool prefetch_shows_label(const doc::Paragraph& para, const doc::ResolvedPara& rp) {
     if (para.props.numbering) return para.props.numbering->num != 0;
     return rp.numbering.has_value() && rp.numbering->num != 0;
 }
@@ -64,7 +64,7 @@ void prefetch_body_paragraphs(LayoutContext& ctx, const std::optional<doc::Secti
             auto [it, added] = state->resolved.try_emplace(content_stamp(*state, *para));
             if (added) it->second = std::make_shared<const doc::ResolvedPara>(d.styles.resolve_para(para->props, nullptr));
             const doc::ResolvedPara& rp = *it->second;
-            if (shows_label(*para, rp) || rp.frame || rp.drop_cap != 0) continue;
+            if (prefetch_shows_label(*para, rp) || rp.frame || rp.drop_cap != 0) continue;
             const std::vector<Exclusion> none;
             auto [key, eq_before] = build_para_key(ctx, *para, widths.back(), nullptr, none, std::nullopt, {});
             (void)eq_before;
