@@ -41,6 +41,10 @@ void prefetch_body_paragraphs(LayoutContext& ctx, const std::optional<doc::Secti
     LayoutState* state = ctx.state;
     if (state == nullptr) return;
     const doc::Document& d = *ctx.doc;
+    // A warm state holds most of the body already (a run after an edit):
+    // building every key twice would cost more than laying the few new
+    // paragraphs out on one thread.
+    if (state->paragraphs.size() >= d.body.size() / 2 + kPrefetchMinParagraphs) return;
     const std::optional<GridMetrics> saved_grid = ctx.grid;
     const std::uint32_t saved_kind = ctx.grid_kind;
 
