@@ -54,6 +54,7 @@ void prefetch_body_paragraphs(LayoutContext& ctx, const std::optional<doc::Secti
     std::vector<ParaContext> contexts;
     std::vector<float> widths;
     const FieldContext fields = ctx.field_context();
+    std::unordered_set<ParaKey, ParaKeyHasher> seen;
     std::size_t block = 0;
     for (std::size_t s = 0; s < ctx.sections.size(); ++s) {
         const doc::SectionProps& sec = view ? *view : ctx.sections[s].props;
@@ -72,31 +73,25 @@ void prefetch_body_paragraphs(LayoutContext& ctx, const std::optional<doc::Secti
             const std::vector<Exclusion> none;
             auto [key, eq_before] = build_para_key(ctx, *para, widths.back(), nullptr, none, std::nullopt, {});
             (void)eq_before;
-            if (state->paragraphs.contains(key)) continue;
+            // Equal keys (paragraphs of equal content) are laid out once.
+            if (state->paragraphs.contains(key) || !seen.insert(key).second) continue;
             jobs.push_back(PrefetchJob{para, s, std::move(key)});
         }
         block = std::max(block, end);
     }
     ctx.grid = saved_grid;
     ctx.grid_kind = saved_kind;
-    // Equal keys (paragraphs of equal content) are laid out once.
-    std::vector<std::size_t> unique;
-    {
-        std::unordered_set<ParaKey, ParaKeyHasher> seen;
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
-            if (seen.insert(jobs[i].key).second) unique.push_back(i);
-        }
-    }
-    if (unique.size() < kPrefetchMinParagraphs) return;
+    seen.clear();
+    if (jobs.size() < kPrefetchMinParagraphs) return;
 
     // 2. The layouts, on as many threads as the pool has. Paragraphs without
     // objects hold no equation, so none moves the equation counter.
     const std::int32_t equation_counter = ctx.equation_counter;
-    std::vector<std::shared_ptr<const ParaLayout>> results(unique.size());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, unique.size(), 4),
+    std::vector<std::shared_ptr<const ParaLayout>> results(jobs.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, jobs.size(), 4),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t u = range.begin(); u != range.end(); ++u) {
-                              const PrefetchJob& job = jobs[unique[u]];
+                              const PrefetchJob& job = jobs[u];
                               ParaContext pc = contexts[job.section];
                               pc.width = widths[job.section];
                               std::int32_t eq = equation_counter;
@@ -106,8 +101,8 @@ void prefetch_body_paragraphs(LayoutContext& ctx, const std::optional<doc::Secti
                       });
 
     // 3. Into the cache, in document order.
-    for (std::size_t u = 0; u < unique.size(); ++u) {
-        state->paragraphs.insert_or_assign(std::move(jobs[unique[u]].key), std::move(results[u]));
+    for (std::size_t u = 0; u < jobs.size(); ++u) {
+        state->paragraphs.insert_or_assign(std::move(jobs[u].key), std::move(results[u]));
         ++state->misses;
         ++ctx.fresh_count;
     }
