@@ -57,11 +57,14 @@ bool same_event(const quiltavel::docx::XmlEvent& a, const quiltavel::docx::XmlEv
   return true;
 }
 
-// The plain tokenizer given its input `piece` bytes at a time, as it asks.
+// The plain tokenizer given its input in pieces of `piece` bytes, as it asks.
+// Like the reader's arriving input, a piece doubles while one token runs
+// over it: a token longer than a piece is then rescanned a number of times
+// that grows with the logarithm of its length, not with the length.
 class InPieces {
  public:
   InPieces(std::string_view input, std::size_t piece)
-      : input_(input), piece_(piece), given_(std::min(piece, input.size())),
+      : input_(input), first_piece_(piece), piece_(piece), given_(std::min(piece, input.size())),
         tokenizer_(input.substr(0, given_), given_ == input.size()) {}
 
   std::expected<const quiltavel::docx::XmlEvent*, std::string> next() {
@@ -69,15 +72,20 @@ class InPieces {
       auto event = tokenizer_.next();
       if (!event || *event != nullptr) return event;
       if (given_ == input_.size()) std::abort();  // asked for more of a complete input
-      given_ = std::min(given_ + piece_, input_.size());
+      const bool stuck = tokenizer_.position() == stuck_at_;
+      piece_ = stuck ? piece_ * 2 : first_piece_;
+      stuck_at_ = tokenizer_.position();
+      given_ = input_.size() - given_ <= piece_ ? input_.size() : given_ + piece_;
       tokenizer_.extend(input_.substr(0, given_), given_ == input_.size());
     }
   }
 
  private:
   std::string_view input_;
+  std::size_t first_piece_;
   std::size_t piece_;
   std::size_t given_;
+  std::size_t stuck_at_ = static_cast<std::size_t>(-1);
   quiltavel::docx::XmlTokenizer tokenizer_;
 };
 

@@ -173,13 +173,13 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
   const doc::ResolvedChar& rc = *rc_ref;
   const auto& roman = context_document(ctx).settings.roman_fonts;
 
-  std::vector<std::pair<std::size_t, char32_t>> chars;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t at = pos;
-    chars.emplace_back(at, base::decode_utf8(text, pos));
-  }
+  // The text is decoded where it is walked rather than kept decoded: a
+  // decoded copy of a long run costs sixteen bytes a character.
   auto any_char = [&](auto&& test) {
-    return std::any_of(chars.begin(), chars.end(), [&](const auto& c) { return test(c.second); });
+    for (std::size_t pos = 0; pos < text.size();) {
+      if (test(base::decode_utf8(text, pos))) return true;
+    }
+    return false;
   };
 
   // The level of a byte of the text, and whether levels exist at all.
@@ -231,7 +231,7 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
   if ((!complex || complex->face->id() == primary.face->id()) && primary.substituted &&
       fonts::is_thai_family(rc.font)) {
     std::vector<std::uint32_t> all;
-    for (const auto& c : chars) all.push_back(c.second);
+    for (std::size_t pos = 0; pos < text.size();) all.push_back(base::decode_utf8(text, pos));
     if (std::any_of(all.begin(), all.end(), [&](std::uint32_t cp) { return !primary.face->glyph_for_char(cp); })) {
       thai = registered(db.fallback_face_for_run(all, primary.face->id(), rc.bold, rc.italic));
     }
@@ -240,8 +240,9 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
   const fonts::FontFace* ea_fallback = nullptr;
   {
     std::vector<std::uint32_t> missing;
-    for (const auto& c : chars) {
-      if (needs_east_asian_fallback(*primary.face, c.second)) missing.push_back(c.second);
+    for (std::size_t pos = 0; pos < text.size();) {
+      const char32_t ch = base::decode_utf8(text, pos);
+      if (needs_east_asian_fallback(*primary.face, ch)) missing.push_back(ch);
     }
     if (!missing.empty()) {
       ea_fallback = registered(db.fallback_face_for_run(missing, primary.face->id(), rc.bold, rc.italic));
@@ -251,7 +252,9 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
   // 9. Per-character pass.
   const fonts::FontFace* complex_face = complex ? complex->face : primary.face;
   std::vector<RunItem> items;
-  for (const auto& [pos, source] : chars) {
+  for (std::size_t next_pos = 0; next_pos < text.size();) {
+    const std::size_t pos = next_pos;
+    const char32_t source = base::decode_utf8(text, next_pos);
     const std::uint8_t level = level_at(pos);
     const bool odd = (level & 1) != 0;
     char32_t ch = symbol ? symbol->map_char(source) : source;
@@ -314,27 +317,67 @@ void ShapeBuilder::add_text(std::string_view text, std::uint64_t offset, const S
     items.push_back({pos, text.size(), face, small, complex_flag, odd});
   }
 
-  // 10. Shape every item.
+  // 10. Shape every item; a long one in pieces, so that the shaper's
+  // buffers stay small and the cost stays linear in the length.
   for (const RunItem& item : items) {
     if (item.start > item.end || !base::is_char_boundary(text, item.start) ||
         !base::is_char_boundary(text, item.end)) {
       continue;
     }
-    ItemInput input;
-    input.text = text.substr(item.start, item.end - item.start);
-    input.para_offset = offset + item.start;
-    input.rc = item.complex && rc_cs ? rc_cs : rc_ref;
-    input.face = item.face;
-    input.small = item.small;
-    input.rtl = item.rtl;
-    input.have_levels = have_levels;
-    input.levels_from_paragraph = levels.kind == LevelSource::Kind::Paragraph;
-    input.symbol = symbol ? &*symbol : nullptr;
-    if (!digit_flags.empty()) {
-      input.digit_flags = std::span<const std::uint8_t>(digit_flags).subspan(item.start, item.end - item.start);
+    for (std::size_t piece = item.start; piece < item.end;) {
+      const std::size_t piece_end = shaping_piece_end(text, piece, item.end);
+      ItemInput input;
+      input.text = text.substr(piece, piece_end - piece);
+      input.para_offset = offset + piece;
+      input.rc = item.complex && rc_cs ? rc_cs : rc_ref;
+      input.face = item.face;
+      input.small = item.small;
+      input.rtl = item.rtl;
+      input.have_levels = have_levels;
+      input.levels_from_paragraph = levels.kind == LevelSource::Kind::Paragraph;
+      input.symbol = symbol ? &*symbol : nullptr;
+      if (!digit_flags.empty()) {
+        input.digit_flags = std::span<const std::uint8_t>(digit_flags).subspan(piece, piece_end - piece);
+      }
+      shape_item(input);
+      piece = piece_end;
     }
-    shape_item(input);
   }
+}
+
+std::size_t shaping_piece_end(std::string_view text, std::size_t start, std::size_t end) {
+  if (end <= start || end - start <= kShapingPieceBytes) return end;
+  const std::size_t limit = start + kShapingPieceBytes;
+  const std::size_t floor = start + kShapingPieceBytes / 2;
+  // 1. Just after a space in the second half of the piece: no shaping
+  // context reaches across it in ordinary text.
+  for (std::size_t p = limit; p > floor; --p) {
+    if (text[p - 1] == ' ') return p;
+  }
+  // 2. Between two ASCII characters (not CR before LF): always a cluster edge.
+  for (std::size_t p = limit; p > floor; --p) {
+    const auto before = static_cast<unsigned char>(text[p - 1]);
+    const auto after = static_cast<unsigned char>(text[p]);
+    if (before < 0x80 && after < 0x80 && before != '\r') return p;
+  }
+  // 3. Before a character that extends no cluster, after none that joins.
+  std::size_t p = limit;
+  while (p > floor && !base::is_char_boundary(text, p)) --p;
+  for (std::size_t q = p; q > floor;) {
+    std::size_t at = q;
+    const char32_t ch = base::decode_utf8(text, at);
+    std::size_t prev = q - 1;
+    while (prev > start && !base::is_char_boundary(text, prev)) --prev;
+    std::size_t prev_at = prev;
+    const char32_t before = base::decode_utf8(text, prev_at);
+    if (!u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_GRAPHEME_EXTEND) && ch != 0x200D && before != 0x200D &&
+        !(ch >= 0x1F1E6 && ch <= 0x1F1FF)) {
+      return q;
+    }
+    q = prev;
+  }
+  // 4. Any character boundary: the piece must end somewhere.
+  return p > start ? p : base::next_char_boundary(text, start);
 }
 
 }  // namespace quiltavel::layout

@@ -70,6 +70,16 @@ char32_t convert_numeral(char32_t ch, std::uint8_t mode, bool hindi);
 // of odd level. `levels` are indexed by byte position within `text`.
 std::vector<std::uint8_t> digit_context_flags(std::string_view text, std::span<const std::uint8_t> levels);
 
+// Items longer than this many bytes are shaped in pieces.
+inline constexpr std::size_t kShapingPieceBytes = 16 * 1024;
+
+// Where the piece of an item that starts at `start` and ends at `end` (byte
+// offsets in `text`) ends when it is shaped in pieces: `end` for a short
+// item; otherwise a character boundary at most kShapingPieceBytes after
+// `start` and past its middle, preferring the place after a space, then one
+// between two ASCII characters, then one that splits no grapheme cluster.
+std::size_t shaping_piece_end(std::string_view text, std::size_t start, std::size_t end);
+
 // One item of a stretch: a maximal byte range sharing the explicit face, the
 // small-capitals flag, the complex-script flag and the direction.
 struct RunItem {

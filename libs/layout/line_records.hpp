@@ -59,19 +59,20 @@ enum class ClusterKind : std::uint8_t {
     Marker,  // zero-width place holder
 };
 
-// The unit of line breaking and caret movement.
+// The unit of line breaking and caret movement. Kept for every character of
+// a laid-out paragraph, so its fields are ordered to leave no padding.
 struct Cluster {
     std::uint64_t start = 0;  // byte offsets into the paragraph text, half-open
     std::uint64_t end = 0;
     float adv = 0.0f;
-    ClusterKind kind = ClusterKind::Text;
-    std::uint64_t object = 0;  // index into the paragraph's objects when kind is Object
+    std::uint32_t object = 0;  // index into the paragraph's objects when kind is Object
     std::uint32_t style = 0;   // index into ParaLayout::styles
     std::uint32_t g0 = 0;      // the cluster's glyphs are glyphs[g0..g1]
     std::uint32_t g1 = 0;
-    bool break_after = false;  // a line may end after this cluster
     float obj_h = 0.0f;        // object height above the baseline (0 for text)
     float obj_d = 0.0f;        // object depth below the baseline
+    ClusterKind kind = ClusterKind::Text;
+    bool break_after = false;  // a line may end after this cluster
     bool dot = false;          // the cluster is exactly "." or "," (decimal tabs)
 
     bool operator==(const Cluster&) const = default;

@@ -273,6 +273,12 @@ std::vector<std::uint64_t> automatic_hyphen_points(const BreakText& bt,
     return points;
 }
 
+// Drops a vector's spare capacity when it is more than an eighth of its size.
+template <class T>
+void trim_capacity(std::vector<T>& v) {
+    if (v.capacity() - v.size() > v.size() / 8) v.shrink_to_fit();
+}
+
 // Clamps a resolved size behind indents given in characters.
 float char_indent_size(float size) {
     return std::clamp(std::isfinite(size) ? size : 12.0f, 1.0f, 1638.0f);
@@ -359,6 +365,10 @@ ParaLayout layout_paragraph(const doc::Paragraph& para, const ParaContext& ctx) 
 
     // 5-6. Bidirectional levels and the shape builder.
     ShapeBuilder builder(ctx, compute_bidi_levels(text, rp.bidi));
+    // A cluster and a glyph per byte at most, and usually exactly that, so
+    // the records are reserved rather than grown (and trimmed at the end).
+    builder.clusters.reserve(text.size() + 1);
+    builder.glyphs.reserve(text.size() + 1);
 
     // 7. Mark style.
     const std::uint32_t mark_style = builder.style_for(mark_rc, nullptr, false);
@@ -585,6 +595,12 @@ ParaLayout layout_paragraph(const doc::Paragraph& para, const ParaContext& ctx) 
         out.rp.shading.reset();
         out.rp.borders.reset();
     }
+    // 20. The result is kept (and shared) as long as its pages live: no spare
+    // capacity in its large records.
+    trim_capacity(out.clusters);
+    trim_capacity(out.glyphs);
+    trim_capacity(out.lines);
+    for (Line& line : out.lines) trim_capacity(line.xs);
     return out;
 }
 

@@ -184,8 +184,22 @@ std::vector<std::size_t> grapheme_boundaries(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The style digests' seed, drawn once for the process: opening the system's
+// random source for every paragraph cost more than shaping a short one.
+std::uint64_t style_digest_seed() {
+  static const std::uint64_t seed = [] {
+    std::random_device rd;
+    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+  }();
+  return seed;
+}
+
+}  // namespace
+
 ShapeBuilder::ShapeBuilder(const ParaContext& context, std::vector<std::uint8_t> levels)
-    : bidi_levels(std::move(levels)), ctx(context), seed_(std::random_device{}()) {}
+    : bidi_levels(std::move(levels)), ctx(context), seed_(style_digest_seed()) {}
 
 std::uint64_t ShapeBuilder::digest(const doc::ResolvedChar& rc, std::uint32_t face_id, bool small) const {
   Digest d{0xcbf29ce484222325ull ^ seed_};

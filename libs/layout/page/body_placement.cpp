@@ -54,7 +54,7 @@ std::shared_ptr<const doc::ResolvedPara> resolved_formatting(LayoutContext& ctx,
     LayoutState* state = ctx.state;
     if (state == nullptr) return resolve();
     ++state->resolved_asked;
-    auto [it, added] = state->resolved.try_emplace(para.rev);
+    auto [it, added] = state->resolved.try_emplace(content_stamp(*state, para));
     if (added) it->second = resolve();
     return it->second;
 }
@@ -468,12 +468,13 @@ float keep_next_height(LayoutContext& ctx, std::size_t block_index, float width,
     if (next == nullptr) return 0.0f;
     if (next->table() != nullptr) return kTableKeepHeight;
     const doc::Paragraph& para = *next->para();
-    const FieldContext fields = ctx.field_context();
-    ParaContext pc = paragraph_context(ctx, fields);
-    pc.width = width;
-    std::int32_t eq = ctx.equation_counter;
-    pc.equation_state = &eq;
-    const ParaLayout pl = layout_paragraph(para, pc);
+    // Measured through the paragraph cache: the next paragraph is usually laid
+    // out at this width right after, and a warm run finds both in the cache.
+    // Measuring must not move the equation counter.
+    const std::int32_t saved_eq = ctx.equation_counter;
+    const std::shared_ptr<const ParaLayout> shared = cached_paragraph_layout(ctx, para, width, nullptr, {}, std::nullopt);
+    ctx.equation_counter = saved_eq;
+    const ParaLayout& pl = *shared;
     const doc::ResolvedPara& rp = pl.rp;
     const float h = rp.space_before;
     if (rp.keep_next && depth <= kKeepNextDepth) {

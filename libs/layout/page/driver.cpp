@@ -18,6 +18,7 @@
 #include "layout/page/note_separators.hpp"
 #include "layout/page/page_advance.hpp"
 #include "layout/page/para_cache.hpp"
+#include "layout/page/para_prefetch.hpp"
 #include "layout/table/table_flow.hpp"
 
 namespace quiltavel::layout {
@@ -334,6 +335,7 @@ DriverOutcome layout_driver(const doc::Document& document, LayoutState& state, c
 
     std::optional<doc::SectionProps> view;
     if (unpaginated) view = view_section(ctx.sections.front().props, options);
+    prefetch_body_paragraphs(ctx, view);
 
     FlowCursor cursor;
     cursor.unpaginated = continuous;

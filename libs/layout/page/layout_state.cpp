@@ -149,6 +149,35 @@ void mark_key_used(LayoutState& state, const ParaKey& key) {
     if (!result.inserted) state.spare_key_nodes.push_back(std::move(result.node));
 }
 
+std::uint64_t content_stamp(LayoutState& state, const doc::Paragraph& para) {
+    // Longer paragraphs rarely repeat, and comparing them would cost more
+    // than the sharing saves.
+    constexpr std::size_t kShortText = 64;
+    constexpr std::size_t kBucketEntries = 8;
+    constexpr std::size_t kMaxEntries = 4096;
+    if (para.text.size() > kShortText || !para.objects.empty()) return para.rev;
+    if (state.last_content_stamp.first == para.rev && para.rev != 0) return state.last_content_stamp.second;
+    std::uint64_t h = mix_text(0x636f6e74656e74ULL, para.text);
+    h = mix(h, para.runs.size());
+    std::vector<LayoutState::ContentStamp>& bucket = state.content_stamps[h];
+    std::uint64_t stamp = para.rev;
+    const auto found = std::find_if(bucket.begin(), bucket.end(),
+                                    [&](const LayoutState::ContentStamp& e) { return e.content == para; });
+    if (found != bucket.end()) {
+        stamp = found->stamp;
+    } else if (bucket.size() < kBucketEntries) {
+        if (state.content_stamp_count >= kMaxEntries) {
+            // Starting again only costs the sharing of paragraphs met before.
+            state.content_stamps.clear();
+            state.content_stamp_count = 0;
+        }
+        state.content_stamps[h].push_back(LayoutState::ContentStamp{para, para.rev});
+        ++state.content_stamp_count;
+    }
+    state.last_content_stamp = {para.rev, stamp};
+    return stamp;
+}
+
 bool StoryVisitGuard::enter(std::uint32_t part_id) {
     if (stack_.size() >= 4 || std::find(stack_.begin(), stack_.end(), part_id) != stack_.end()) return false;
     stack_.push_back(part_id);

@@ -166,6 +166,20 @@ public:
     std::unordered_map<std::uint64_t, std::shared_ptr<const doc::ResolvedPara>> resolved;
     std::size_t resolved_asked = 0;
 
+    // Short paragraphs without objects whose content is equal (empty lines,
+    // repeated short headings) share one content stamp: the change stamp of
+    // the first such paragraph met. The caches key them by it, so that equal
+    // paragraphs share one resolved formatting and one laid-out paragraph.
+    // Buckets by a digest of the text; a bounded number of entries.
+    struct ContentStamp {
+        doc::Paragraph content;
+        std::uint64_t stamp = 0;
+    };
+    std::unordered_map<std::uint64_t, std::vector<ContentStamp>> content_stamps;
+    std::size_t content_stamp_count = 0;
+    // The last paragraph asked about: (its change stamp, its content stamp).
+    std::pair<std::uint64_t, std::uint64_t> last_content_stamp{0, 0};
+
     static LayoutState create();
 };
 
@@ -183,6 +197,11 @@ void prune_layout_caches(LayoutState& state);
 
 // Records that the current run asked for `key` (inserts it into `used_keys`).
 void mark_key_used(LayoutState& state, const ParaKey& key);
+
+// The stamp the caches key `para` by: the change stamp of an earlier
+// paragraph of equal content when `para` is short and has no objects and
+// such a paragraph was met, its own change stamp otherwise.
+std::uint64_t content_stamp(LayoutState& state, const doc::Paragraph& para);
 
 // ---------------------------------------------------------------------------
 // Run records

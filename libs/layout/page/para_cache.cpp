@@ -257,7 +257,7 @@ std::pair<ParaKey, std::int32_t> build_para_key(LayoutContext& ctx, const doc::P
     const LayoutOptions& opt = *ctx.options;
     const FieldScan scan = scan_objects(para);
     ParaKey key;
-    key.rev = para.rev;
+    key.rev = ctx.state != nullptr ? content_stamp(*ctx.state, para) : para.rev;
     key.width = bits(width);
     if (scan.page_dependent) {
         key.page = PageKeyPart{ctx.page_fields.page,          ctx.page_fields.total_pages,

@@ -207,7 +207,9 @@ TEST_F(ParaCacheTest, WidthsOfWordsSpacesAndBreaks) {
     EXPECT_FLOAT_EQ(ind.second, hello.second + 36.0f);
 
     const std::uint64_t misses = state_.misses;
-    (void)w("Hello");  // a new paragraph: new stamp, new key
+    (void)w("Hello");  // a new paragraph of equal short content shares the key
+    EXPECT_EQ(state_.misses, misses);
+    (void)w("Hello!");  // other content: a new key
     EXPECT_EQ(state_.misses, misses + 1);
 }
 
