@@ -8,6 +8,25 @@
 
 namespace quiltavel::engine {
 
+// 21 rows.
+std::vector<CommandEntry> text_spec_table();
+// 37 rows.
+std::vector<CommandEntry> format_spec_table();
+// 17 rows.
+std::vector<CommandEntry> page_spec_table();
+// 33 rows.
+std::vector<CommandEntry> insert_spec_table();
+// 21 rows.
+std::vector<CommandEntry> equation_spec_table();
+// 35 rows.
+std::vector<CommandEntry> table_command_table();
+// 9 rows.
+std::vector<CommandEntry> fields_spec_table();
+// 40 rows.
+std::vector<CommandEntry> objects_spec_table();
+// 17 rows.
+std::vector<CommandEntry> draw_spec_table();
+
 // Repeat, macros, AutoCorrect, customisation, comparison, versions and the
 // other tools commands (43 rows).
 std::vector<CommandEntry> tools_command_table();

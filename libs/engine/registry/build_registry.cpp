@@ -98,19 +98,42 @@ CommandEntry review_restrict_entry() {
 CommandRegistry build_command_registry() {
     std::vector<CommandEntry> list;
     list.reserve(640);
-    // Modules whose tables are not in this library yet contribute no rows;
-    // the registry's own rows and the modules present keep their relative order.
+    // The catalogue's fixed order. Modules whose tables are not in this
+    // library yet (marked "absent") contribute no rows for now, so the
+    // positions after the first of them are lower than in the full catalogue.
+    registry_take(list, text_spec_table());
+    // absent: caret_spec_table (24 rows)
     list.push_back(select_column_entry());
+    // absent: edit_spec_table (29 rows)
     list.push_back(paste_special_entry());
+    registry_take(list, format_spec_table());
+    // absent: font_spec_table (4 rows)
     list.push_back(phonetic_entry());
+    // absent: para_spec_table (57), lists_spec_table (3), inspector_spec_table (3),
+    // view_spec_table (33), outline_spec_table (26)
+    registry_take(list, insert_spec_table());
+    registry_take(list, equation_spec_table());
+    registry_take(list, page_spec_table());
+    registry_take(list, table_command_table());
+    // absent: table_style_spec_table (3 rows)
     list.push_back(table_draw_entry());
     list.push_back(table_eraser_entry());
     list.push_back(table_resize_drag_entry());
+    // absent: table_select_spec_table (4), review_spec_table (27), file_spec_table (23)
     list.push_back(file_options_entry());
     list.push_back(text_overtype_entry());
+    // absent: design_spec_table (10), references_spec_table (11)
+    registry_take(list, fields_spec_table());
+    // absent: mailings_spec_table (19), citations_spec_table (12), index_spec_table (3)
+    registry_take(list, objects_spec_table());
+    // absent: smart_art_spec_table (9), chart_spec_table (6)
+    registry_take(list, draw_spec_table());
+    // absent: canvas_spec_table (5), wordart_spec_table (6)
     list.push_back(shape_connect_entry());
     registry_take(list, tools_command_table());
+    // absent: templates_spec_table (8 rows)
     list.push_back(review_restrict_entry());
+    // absent: read_aloud_spec_table (9), controls_spec_table (16)
     return CommandRegistry(std::move(list));
 }
 
