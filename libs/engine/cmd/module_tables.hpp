@@ -27,6 +27,11 @@ std::vector<CommandEntry> objects_spec_table();
 // 17 rows.
 std::vector<CommandEntry> draw_spec_table();
 
+// 23 rows.
+std::vector<CommandEntry> file_spec_table();
+// 9 rows.
+std::vector<CommandEntry> smart_art_spec_table();
+
 // Repeat, macros, AutoCorrect, customisation, comparison, versions and the
 // other tools commands (43 rows).
 std::vector<CommandEntry> tools_command_table();

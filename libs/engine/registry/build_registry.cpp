@@ -119,14 +119,16 @@ CommandRegistry build_command_registry() {
     list.push_back(table_draw_entry());
     list.push_back(table_eraser_entry());
     list.push_back(table_resize_drag_entry());
-    // absent: table_select_spec_table (4), review_spec_table (27), file_spec_table (23)
+    // absent: table_select_spec_table (4), review_spec_table (27)
+    registry_take(list, file_spec_table());
     list.push_back(file_options_entry());
     list.push_back(text_overtype_entry());
     // absent: design_spec_table (10), references_spec_table (11)
     registry_take(list, fields_spec_table());
     // absent: mailings_spec_table (19), citations_spec_table (12), index_spec_table (3)
     registry_take(list, objects_spec_table());
-    // absent: smart_art_spec_table (9), chart_spec_table (6)
+    registry_take(list, smart_art_spec_table());
+    // absent: chart_spec_table (6)
     registry_take(list, draw_spec_table());
     // absent: canvas_spec_table (5), wordart_spec_table (6)
     list.push_back(shape_connect_entry());

@@ -33,8 +33,9 @@ TEST(CommandCatalogue, RowsAreUniqueWellFormedAndInTheFixedOrder) {
     const CommandRegistry registry = build_command_registry();
     const auto& entries = registry.entries();
     // The modules built so far: text, format, insert, equation, page layout,
-    // table, fields, objects, draw and tools, with the registry's ten own rows.
-    ASSERT_EQ(entries.size(), 283u);
+    // table, file, fields, objects, SmartArt, draw and tools, with the
+    // registry's ten own rows.
+    ASSERT_EQ(entries.size(), 315u);
     std::set<std::string_view> ids;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CommandEntry& e = entries[i];
@@ -78,6 +79,7 @@ TEST(CommandCatalogue, RowsAreUniqueWellFormedAndInTheFixedOrder) {
     EXPECT_EQ(position_of("review.restrict"), entries.size() - 1);
     // "text.overtype" sits among the file rows although its id begins "text.".
     EXPECT_GT(position_of("text.overtype"), position_of("table.insertRowAbove"));
+    EXPECT_EQ(position_of("file.options"), position_of("file.rename") + 23);
 }
 
 TEST(CommandCatalogue, OwnRowsCarryTheirFlagsAndTexts) {

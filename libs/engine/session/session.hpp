@@ -18,6 +18,7 @@
 
 #include "doc/char_props.hpp"
 #include "doc/document.hpp"
+#include "engine/prefs/autocorrect_prefs.hpp"
 #include "engine/registry/command_entry.hpp"
 #include "engine/session/command_error.hpp"
 #include "engine/session/secret_string.hpp"
@@ -113,8 +114,6 @@ struct SessionHooks {
     void (*refresh_date_time_fields)(doc::Document&) = nullptr;
     // The matches of the current search.
     std::vector<std::pair<doc::Pos, doc::Pos>> (*search_matches)(const class Session&) = nullptr;
-    // An undone automatic correction handed to the exception lists.
-    void (*add_autocorrect_exception)(class Session&, const AutoCorrectRecord&) = nullptr;
     // True when the change from `before` to `after` keeps to the restrictions.
     bool (*protection_verify_changes)(const doc::Document& before, const doc::Document& after,
                                       std::string_view user) = nullptr;
@@ -238,6 +237,7 @@ public:
     std::string citation_style = "APA";
     std::optional<std::string> custom_dictionary_path;
     MarkupOptions markup;
+    AutoCorrectPrefs autocorrect;
     // The four proofing switches of the editing options.
     std::array<std::uint8_t, 4> proofing_switches = {1, 1, 1, 1};
     bool show_hidden_marks = false;

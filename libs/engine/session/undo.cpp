@@ -1,3 +1,4 @@
+#include "engine/cmd/autocorrect_lists.hpp"
 #include "engine/session/session.hpp"
 
 #include <algorithm>
@@ -41,9 +42,7 @@ void Session::install_snapshot_step(const UndoStep& step) {
 bool Session::undo() {
     typing_merge_ = false;
     if (std::optional<AutoCorrectRecord> record = std::exchange(pending_autocorrect, std::nullopt)) {
-        if (record->undo_stamp == undo_position() && hooks.add_autocorrect_exception) {
-            hooks.add_autocorrect_exception(*this, *record);
-        }
+        if (record->undo_stamp == undo_position()) autocorrect_undo_hook(autocorrect, *record);
     }
     if (undo_.empty()) return false;
     UndoStepPtr step = std::move(undo_.back());
