@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/cmd/params.hpp"
+#include "engine/cmd/protect_compare.hpp"
 #include "engine/cmd/protect_gate.hpp"
 #include "engine/session/session.hpp"
 
@@ -148,11 +149,7 @@ CommandResult Session::execute(std::string_view id, const nlohmann::json& args) 
     }
 
     // 13. The protection check after an editing command.
-    // Until the comparison of protected content is installed, a change that
-    // needs it is refused rather than let through unchecked.
-    if (result && check_after && rollback &&
-        (hooks.protection_verify_changes == nullptr ||
-         !hooks.protection_verify_changes(rollback->document, document, author))) {
+    if (result && check_after && rollback && !protection_verify_changes(rollback->document, document, author)) {
         result = std::unexpected(CommandError::not_available(
             std::string(id) + ": only the editable regions of this protected document can change"));
     }

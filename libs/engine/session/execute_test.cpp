@@ -74,7 +74,8 @@ TEST_F(Dispatcher, AFailedEditIsRolledBackWithItsMediaStylesAndUndoStep) {
     EXPECT_EQ(session_.selection, selection);
     EXPECT_EQ(session_.undo_stack().size(), undo);
     EXPECT_EQ(session_.last_error, "the paste failed");
-    EXPECT_FALSE(session_.typing_merge());
+    // The typing merge is put back as it was before the command.
+    EXPECT_TRUE(session_.typing_merge());
 }
 
 TEST_F(Dispatcher, AThrowingHandlerIsCaughtAndRolledBack) {

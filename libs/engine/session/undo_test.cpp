@@ -75,9 +75,11 @@ TEST_F(UndoHistory, UndoStepsStopsAtAStepWithoutTheProtection) {
     bold();
     bold();
     session_.document.settings.protection = "readOnly";
+    // Edits of a protected document (its commands are refused here, so the
+    // steps are pushed directly).
     session_.push_undo("Protect");
-    bold();
-    bold();
+    session_.push_undo("Edit A");
+    session_.push_undo("Edit B");
     EXPECT_EQ(session_.undo_steps(10), 3u);
     EXPECT_EQ(session_.undo_stack().size(), 2u);
     EXPECT_EQ(session_.document.settings.protection, "readOnly");
@@ -89,10 +91,10 @@ TEST_F(UndoHistory, ACheckpointAtTheLimitGivesBackTheOriginalSteps) {
     const doc::Document document = session_.document;
     const SessionCheckpoint checkpoint = session_.checkpoint();
     type("x");
-    type("y");
+    type("y");  // joins the "Typing" step
     bold();
     bold();
-    EXPECT_EQ(session_.dropped_steps(), 1u);
+    EXPECT_EQ(session_.dropped_steps(), 2u);
     session_.restore_checkpoint(checkpoint);
     const std::vector<UndoStepPtr> restored(session_.undo_stack().begin(), session_.undo_stack().end());
     EXPECT_EQ(restored, original);
