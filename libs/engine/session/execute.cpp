@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/cmd/format_revisions.hpp"
 #include "engine/cmd/params.hpp"
 #include "engine/cmd/protect_compare.hpp"
 #include "engine/cmd/protect_gate.hpp"
@@ -165,7 +166,7 @@ CommandResult Session::execute(std::string_view id, const nlohmann::json& args) 
 
     // 15. Success of an editing command.
     if (entry->edits) {
-        if (rollback && hooks.record_formatting_revisions) hooks.record_formatting_revisions(*this, id, rollback->document);
+        if (rollback) record_formatting_revisions(*this, id, rollback->document);
         ++edit_counter;
         modified = true;
         doc::normalize_blocks(document);

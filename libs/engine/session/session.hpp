@@ -114,8 +114,6 @@ struct SessionHooks {
     void (*refresh_date_time_fields)(doc::Document&) = nullptr;
     // The matches of the current search.
     std::vector<std::pair<doc::Pos, doc::Pos>> (*search_matches)(const class Session&) = nullptr;
-    // Formatting changes of a successful command recorded as revisions.
-    void (*record_formatting_revisions)(class Session&, std::string_view id, const doc::Document& before) = nullptr;
 };
 
 class Session {
