@@ -32,6 +32,9 @@ std::vector<CommandEntry> file_spec_table();
 // 9 rows.
 std::vector<CommandEntry> smart_art_spec_table();
 
+// 5 rows.
+std::vector<CommandEntry> canvas_spec_table();
+
 // Repeat, macros, AutoCorrect, customisation, comparison, versions and the
 // other tools commands (43 rows).
 std::vector<CommandEntry> tools_command_table();

@@ -130,7 +130,8 @@ CommandRegistry build_command_registry() {
     registry_take(list, smart_art_spec_table());
     // absent: chart_spec_table (6)
     registry_take(list, draw_spec_table());
-    // absent: canvas_spec_table (5), wordart_spec_table (6)
+    registry_take(list, canvas_spec_table());
+    // absent: wordart_spec_table (6)
     list.push_back(shape_connect_entry());
     registry_take(list, tools_command_table());
     // absent: templates_spec_table (8 rows)

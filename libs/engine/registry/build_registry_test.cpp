@@ -33,9 +33,9 @@ TEST(CommandCatalogue, RowsAreUniqueWellFormedAndInTheFixedOrder) {
     const CommandRegistry registry = build_command_registry();
     const auto& entries = registry.entries();
     // The modules built so far: text, format, insert, equation, page layout,
-    // table, file, fields, objects, SmartArt, draw and tools, with the
+    // table, file, fields, objects, SmartArt, draw, drawing canvas and tools, with the
     // registry's ten own rows.
-    ASSERT_EQ(entries.size(), 315u);
+    ASSERT_EQ(entries.size(), 320u);
     std::set<std::string_view> ids;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CommandEntry& e = entries[i];
@@ -76,6 +76,7 @@ TEST(CommandCatalogue, RowsAreUniqueWellFormedAndInTheFixedOrder) {
     EXPECT_EQ(position_of("table.draw") + 1, position_of("table.eraser"));
     EXPECT_EQ(position_of("file.options") + 1, position_of("text.overtype"));
     EXPECT_EQ(position_of("shape.connect") + 1, position_of("edit.repeat"));
+    EXPECT_EQ(position_of("insert.canvas") + 5, position_of("shape.connect"));
     EXPECT_EQ(position_of("review.restrict"), entries.size() - 1);
     // "text.overtype" sits among the file rows although its id begins "text.".
     EXPECT_GT(position_of("text.overtype"), position_of("table.insertRowAbove"));
