@@ -89,11 +89,13 @@ void BM_ExecuteInsertCharacter(benchmark::State& state) {
 BENCHMARK(BM_ExecuteInsertCharacter)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 // Heap bytes that 500 one-character edits (and their 500 undo steps) add to a
-// session of 10,000 paragraphs.
+// session of 10,000 paragraphs (and of 1,000, to tell the fixed part).
 void BM_UndoMemoryFiveHundredEdits(benchmark::State& state) {
+    const auto paragraphs = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        Session session(engine_bench_document(10'000), quiltavel::engine::testing::test_command_registry());
-        session.selection = quiltavel::engine::Selection::collapsed(quiltavel::doc::Pos::in_body(5'000, 0));
+        Session session(engine_bench_document(paragraphs), quiltavel::engine::testing::test_command_registry());
+        session.selection = quiltavel::engine::Selection::collapsed(
+            quiltavel::doc::Pos::in_body(static_cast<std::uint32_t>(paragraphs / 2), 0));
         const nlohmann::json args = nlohmann::json::object();
         const long long before = g_engine_bench_live.load();
         for (int i = 0; i < 500; ++i) (void)session.execute("test.insertChar", args);
@@ -103,7 +105,7 @@ void BM_UndoMemoryFiveHundredEdits(benchmark::State& state) {
         benchmark::DoNotOptimize(session.undo_stack().size());
     }
 }
-BENCHMARK(BM_UndoMemoryFiveHundredEdits)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoMemoryFiveHundredEdits)->Arg(1'000)->Arg(10'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_BuildCommandRegistry(benchmark::State& state) {
     for (auto _ : state) {

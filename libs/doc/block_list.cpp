@@ -62,6 +62,28 @@ std::size_t BlockList::size() const noexcept { return spine_ ? spine_->total() :
 
 std::size_t BlockList::chunk_count() const noexcept { return spine_ ? spine_->chunks.size() : 0; }
 
+std::vector<std::pair<std::size_t, std::size_t>> BlockList::ranges_not_shared_with(const BlockList& other) const {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (!spine_) return out;
+    if (spine_ == other.spine_) return out;
+    std::vector<const Chunk*> theirs;
+    if (other.spine_) {
+        theirs.reserve(other.spine_->chunks.size());
+        for (const auto& chunk : other.spine_->chunks) theirs.push_back(chunk.get());
+        std::sort(theirs.begin(), theirs.end());
+    }
+    for (std::size_t c = 0; c < spine_->chunks.size(); ++c) {
+        if (std::binary_search(theirs.begin(), theirs.end(), spine_->chunks[c].get())) continue;
+        const std::size_t first = c == 0 ? 0 : spine_->ends[c - 1];
+        if (!out.empty() && out.back().second == first) {
+            out.back().second = spine_->ends[c];
+        } else {
+            out.emplace_back(first, spine_->ends[c]);
+        }
+    }
+    return out;
+}
+
 bool BlockList::shares_storage_with(const BlockList& other) const noexcept {
     if (spine_ == other.spine_) return true;
     if (!spine_ || !other.spine_) return false;

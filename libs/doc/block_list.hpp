@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quiltavel::doc {
@@ -114,6 +115,11 @@ public:
     // True when both lists hold the very same chunks (a fresh copy, unwritten
     // since). For tests and diagnostics of the sharing.
     bool shares_storage_with(const BlockList& other) const noexcept;
+    // The index ranges [first, last) of this list whose blocks may differ from
+    // `other`'s: every chunk that `other` does not also hold. A list copied
+    // from `other` and written in one place gives one chunk's range, found in
+    // time proportional to the number of chunks, not of blocks.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges_not_shared_with(const BlockList& other) const;
     // The number of chunks (for tests of the chunking).
     std::size_t chunk_count() const noexcept;
 

@@ -172,6 +172,23 @@ TEST(BlockListChunks, RangeEraseAndInsertKeepOrderAcrossChunkBorders) {
     EXPECT_EQ(list.front()->para()->text, "again");
 }
 
+TEST(BlockListChunks, RangesNotSharedNameOnlyTheWrittenChunks) {
+    const std::size_t cap = BlockList::kChunkCapacity;
+    const BlockList before = numbered_list(4 * cap);
+    BlockList after = before;
+    EXPECT_TRUE(after.ranges_not_shared_with(before).empty());
+    after.make_unique(cap + 3).para()->text = "w";
+    const auto ranges = after.ranges_not_shared_with(before);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_LE(ranges[0].first, cap + 3);
+    EXPECT_GT(ranges[0].second, cap + 3);
+    EXPECT_LE(ranges[0].second - ranges[0].first, cap);
+    // Against an unrelated list, everything counts as changed.
+    const auto all = after.ranges_not_shared_with(BlockList{});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], (std::pair<std::size_t, std::size_t>{0, after.size()}));
+}
+
 TEST(BlockListChunks, AppendingAListToItselfDoublesIt) {
     BlockList list = numbered_list(BlockList::kChunkCapacity + 1);
     list.append(list);

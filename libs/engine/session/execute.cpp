@@ -169,7 +169,12 @@ CommandResult Session::execute(std::string_view id, const nlohmann::json& args) 
         if (rollback) record_formatting_revisions(*this, id, rollback->document);
         ++edit_counter;
         modified = true;
-        doc::normalize_blocks(document);
+        // Only what the command changed can have broken the block lists.
+        if (rollback) {
+            doc::normalize_blocks_changed(document, rollback->document);
+        } else {
+            doc::normalize_blocks(document);
+        }
         const bool floating = dispatch_starts_with(id, "shape.") || dispatch_starts_with(id, "arrange.") ||
                               dispatch_starts_with(id, "picture.") || dispatch_starts_with(id, "draw.") ||
                               id == "insert.shape";
