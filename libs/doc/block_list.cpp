@@ -64,23 +64,22 @@ std::size_t BlockList::chunk_count() const noexcept { return spine_ ? spine_->ch
 
 std::vector<std::pair<std::size_t, std::size_t>> BlockList::ranges_not_shared_with(const BlockList& other) const {
     std::vector<std::pair<std::size_t, std::size_t>> out;
-    if (!spine_) return out;
-    if (spine_ == other.spine_) return out;
-    std::vector<const Chunk*> theirs;
-    if (other.spine_) {
-        theirs.reserve(other.spine_->chunks.size());
-        for (const auto& chunk : other.spine_->chunks) theirs.push_back(chunk.get());
-        std::sort(theirs.begin(), theirs.end());
+    if (!spine_ || spine_ == other.spine_) return out;
+    const auto& mine = spine_->chunks;
+    const std::size_t theirs_count = other.spine_ ? other.spine_->chunks.size() : 0;
+    // Edits are local: the chunks before the first and after the last
+    // written one are the same objects in both spines, so matching from both
+    // ends leaves one range in the middle.
+    std::size_t front = 0;
+    while (front < mine.size() && front < theirs_count && mine[front] == other.spine_->chunks[front]) ++front;
+    std::size_t back = 0;
+    while (back < mine.size() - front && back < theirs_count - std::min(front, theirs_count) &&
+           mine[mine.size() - 1 - back] == other.spine_->chunks[theirs_count - 1 - back]) {
+        ++back;
     }
-    for (std::size_t c = 0; c < spine_->chunks.size(); ++c) {
-        if (std::binary_search(theirs.begin(), theirs.end(), spine_->chunks[c].get())) continue;
-        const std::size_t first = c == 0 ? 0 : spine_->ends[c - 1];
-        if (!out.empty() && out.back().second == first) {
-            out.back().second = spine_->ends[c];
-        } else {
-            out.emplace_back(first, spine_->ends[c]);
-        }
-    }
+    if (front + back >= mine.size()) return out;
+    const std::size_t first = front == 0 ? 0 : spine_->ends[front - 1];
+    out.emplace_back(first, spine_->ends[mine.size() - 1 - back]);
     return out;
 }
 
@@ -156,6 +155,14 @@ void BlockList::insert(std::size_t index, BlockPtr block) {
         i = spine.chunks[c]->items.size();
     } else {
         std::tie(c, i) = locate(index);
+    }
+    if (index == spine.total() && spine.chunks[c]->items.size() >= kChunkCapacity) {
+        auto fresh = std::make_shared<Chunk>();
+        fresh->items.reserve(kChunkCapacity);
+        fresh->items.push_back(std::move(block));
+        spine.chunks.push_back(std::move(fresh));
+        spine.recount_from(c + 1);
+        return;
     }
     Chunk& chunk = own_chunk(spine, c);
     chunk.items.insert(chunk.items.begin() + static_cast<std::ptrdiff_t>(i), std::move(block));
