@@ -212,5 +212,8 @@ public:
 // directly in the body) is never empty and never ends with a table; an empty
 // part gets one empty paragraph.
 void normalize_blocks(Document& doc);
+// The same repair for a document edited from `before`, which was well formed:
+// only the body blocks that no longer share storage with `before` are looked at.
+void normalize_blocks_changed(Document& doc, const Document& before);
 
 }  // namespace quiltavel::doc

@@ -134,6 +134,22 @@ TEST(NormalizeBlocks, RepairsBodyAndItsTablesButLeavesPartsEndingWithTables) {
     ASSERT_EQ(doc.parts.at(2).blocks.size(), 1u);
 }
 
+TEST(NormalizeBlocks, ChangedBlocksAreRepairedAfterAnEdit) {
+    Document doc = Document::from_text(std::string(600, 'x'));
+    for (int i = 0; i < 600; ++i) doc.body.push_back(make_block(Paragraph::create("p", CharProps{})));
+    const Document before = doc;
+    // An edit puts a table with an empty cell in the middle and one at the end.
+    doc.body.insert(300, make_block(one_cell_table({})));
+    doc.body.push_back(make_block(one_cell_table({})));
+    normalize_blocks_changed(doc, before);
+    EXPECT_TRUE(doc.body.back()->is_para());
+    ASSERT_TRUE(doc.body[300]->is_table());
+    EXPECT_EQ(doc.body[300]->table()->rows[0].cells[0].blocks.size(), 1u);
+    EXPECT_EQ(doc.body[doc.body.size() - 2]->table()->rows[0].cells[0].blocks.size(), 1u);
+    // Untouched blocks stay shared with the earlier document.
+    EXPECT_EQ(doc.body[5].get(), before.body[5].get());
+}
+
 TEST(NormalizeBlocks, WellFormedBodyIsLeftShared) {
     Document doc = Document::from_text("a\nb");
     const Document before = doc;

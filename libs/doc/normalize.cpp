@@ -48,4 +48,23 @@ void normalize_blocks(Document& doc) {
     }
 }
 
+void normalize_blocks_changed(Document& doc, const Document& before) {
+    if (needs_trailing_paragraph(doc.body)) doc.body.push_back(make_block(Paragraph::empty()));
+    for (const auto& [first, last] : doc.body.ranges_not_shared_with(before.body)) {
+        for (std::size_t i = first; i < last && i < doc.body.size(); ++i) {
+            const Table* table = doc.body[i]->table();
+            if (!table || !table_needs_repair(*table)) continue;
+            Table& writable = *doc.body.make_unique(i).table();
+            for (Row& row : writable.rows) {
+                for (Cell& cell : row.cells) {
+                    if (cell_needs_repair(cell)) cell.blocks.push_back(make_block(Paragraph::empty()));
+                }
+            }
+        }
+    }
+    for (auto& [id, part] : doc.parts) {
+        if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph::empty()));
+    }
+}
+
 }  // namespace quiltavel::doc

@@ -28,7 +28,7 @@ FloatPlacement place_anchored_floats(LayoutContext& ctx, FlowCursor& cursor, con
     if (!cursor.unpaginated && !para.objects.empty()) {
         const doc::Document& document = ctx.document();
         const ObjectMask mask =
-            object_hidden_mask(document, para, nullptr, MaskView{ctx.opts().flag_e, ctx.display_a, ctx.display_b});
+            object_hidden_mask(document, para, nullptr, MaskView{ctx.opts().show_hidden, ctx.display_a, ctx.display_b});
         AnchorArea area;
         area.section = &section;
         area.page_number = cursor.page_number;

@@ -137,7 +137,7 @@ void place_body_paragraph(LayoutContext& ctx, FlowCursor& cursor, const doc::Par
     }
     const doc::Document& d = *ctx.doc;
     bool direct = para.section.has_value() && para.objects.empty();
-    if (direct && !ctx.options->flag_e) {
+    if (direct && !ctx.options->show_hidden) {
         const doc::ResolvedChar mark = d.styles.resolve_char(para.props.style, nullptr, para.mark);
         direct = !mark.hidden;
     }

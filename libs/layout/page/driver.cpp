@@ -105,7 +105,7 @@ std::shared_ptr<const NoteNumbers> note_table(LayoutContext& ctx, const std::vec
     }
     std::vector<ResolvedNoteNumbering> resolved;
     section_note_props(breaks, d, resolved);
-    const MaskView view{ctx.options->flag_e, ctx.display_a, ctx.display_b};
+    const MaskView view{ctx.options->show_hidden, ctx.display_a, ctx.display_b};
     const NoteMap map = number_note_refs(d, breaks, resolved, note_pages, view);
     auto table = std::make_shared<NoteNumbers>();
     for (const auto& [id, entry] : map) {
@@ -242,14 +242,14 @@ std::uint64_t compose_global_key(std::optional<std::uint64_t> fp, std::uint64_t 
     Hasher h(0, 0);
     hash_u64(h, *fp);
     h.write_byte(255);
-    put_u8(h, o.flag_e);
-    put_u8(h, o.flag_c);
-    put_u8(h, o.flag_a);
-    put_u8(h, o.flag_b);
-    put_u8(h, o.flag_d);
+    put_u8(h, o.show_hidden);
+    put_u8(h, o.hide_markup);
+    put_u8(h, o.hide_deleted);
+    put_u8(h, o.hide_moved_from);
+    put_u8(h, o.revisions_in_balloons);
     put_u8(h, o.show_marks);
     hash_u64(h, o.numeral_mode);
-    put_u8(h, o.flag_f);
+    put_u8(h, o.field_codes);
     for (std::uint8_t m : o.marks) put_u8(h, m);
     hash_u64(h, proofing_generation().load(std::memory_order_relaxed));
     const doc::Settings& s = d.settings;
@@ -301,9 +301,9 @@ DriverOutcome layout_driver(const doc::Document& document, LayoutState& state, c
     ctx.doc = &document;
     ctx.state = &state;
     ctx.options = &options;
-    const bool forced = options.flag_c || options.flag_d;
-    ctx.display_a = forced || options.flag_a;
-    ctx.display_b = forced || options.flag_b;
+    const bool forced = options.hide_markup || options.revisions_in_balloons;
+    ctx.display_a = forced || options.hide_deleted;
+    ctx.display_b = forced || options.hide_moved_from;
     ctx.note_pages = note_pages;
     ctx.page_counts = counts;
     ctx.page_fields.total_pages = std::max<std::uint32_t>(1, counts.total);
@@ -325,7 +325,7 @@ DriverOutcome layout_driver(const doc::Document& document, LayoutState& state, c
     ctx.endnote_queue = endnote_queue(document);
 
     std::vector<std::size_t> zero = continuous_break_empty_paragraphs(breaks, document.body);
-    if (!options.flag_e) {
+    if (!options.show_hidden) {
         const std::vector<std::size_t> hidden = hidden_empty_paragraphs(document.body, 0);
         zero.insert(zero.end(), hidden.begin(), hidden.end());
     }

@@ -46,14 +46,14 @@ struct LayoutOptions {
     std::array<std::uint8_t, 4> marks = {0, 0, 0, 0};
     float width = 0.0f;
     float read_height = 0.0f;
-    bool flag_a = false;
-    bool flag_b = false;
-    bool flag_e = false;  // hidden text shown
-    bool flag_c = false;
-    bool flag_d = false;
+    bool hide_deleted = false;           // tracked deletions left out of the text
+    bool hide_moved_from = false;        // the moved-away halves of tracked moves left out
+    bool show_hidden = false;            // hidden text shown
+    bool hide_markup = false;            // markup off: the text reads as if every change were accepted
+    bool revisions_in_balloons = false;  // deletions shown in balloons instead of inline
     std::uint8_t show_marks = 0;
     bool with_markup = false;
-    std::uint8_t flag_f = 0;
+    std::uint8_t field_codes = 0;  // field codes shown instead of results
     std::uint8_t numeral_mode = 0;
     std::uint8_t view_mode = 0;  // a ViewMode value
 

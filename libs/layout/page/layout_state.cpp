@@ -77,8 +77,8 @@ std::size_t ParaKeyHasher::operator()(const ParaKey& k) const {
                                 std::rotl(static_cast<std::uint64_t>(k.grid_font), 17) ^
                                 (static_cast<std::uint64_t>(k.grid_chars) << 1) ^
                                 (static_cast<std::uint64_t>(k.in_text_box) << 3) ^
-                                (static_cast<std::uint64_t>(k.flag_a) << 5) ^
-                                (static_cast<std::uint64_t>(k.flag_b) << 7) ^
+                                (static_cast<std::uint64_t>(k.hide_deleted) << 5) ^
+                                (static_cast<std::uint64_t>(k.hide_moved_from) << 7) ^
                                 (k.read_value ? std::rotl(0x100000000ULL | *k.read_value, 41) : 0);
     h = mix(h, digests ^ std::rotl(small, 31));
     if (k.caret_overlay) {

@@ -77,8 +77,8 @@ struct ParaKey {
     std::uint8_t grid_chars = 0;
     std::uint8_t in_text_box = 0;
     std::uint64_t heights_fp = 0;
-    std::uint8_t flag_a = 0;
-    std::uint8_t flag_b = 0;
+    std::uint8_t hide_deleted = 0;
+    std::uint8_t hide_moved_from = 0;
     std::uint64_t styleref_fp = 0;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> caret_overlay;
     // Digest of the TITLE, AUTHOR and FILENAME texts when the paragraph shows
@@ -299,7 +299,7 @@ public:
     LayoutState* state = nullptr;
     const LayoutOptions* options = nullptr;
 
-    // The options' flag_a and flag_b after the override of flag_c and flag_d;
+    // The options' hide_deleted and hide_moved_from after the override of hide_markup and revisions_in_balloons;
     // story layout may set them for the duration of a call.
     bool display_a = false;
     bool display_b = false;

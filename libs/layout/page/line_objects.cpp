@@ -99,7 +99,7 @@ ObjectItems emit_line_objects(LayoutContext& ctx, const doc::StoryRef& story, co
     const std::size_t line_count = layout.lines.size();
     if (first_line >= line_count) return out;
     const doc::Document& document = ctx.document();
-    const MaskView view{ctx.opts().flag_e, ctx.display_a, ctx.display_b};
+    const MaskView view{ctx.opts().show_hidden, ctx.display_a, ctx.display_b};
     const ObjectMask mask =
         object_hidden_mask(document, para, anchor.cell_base ? &anchor.cell_base->chr : nullptr, view);
 

@@ -191,11 +191,11 @@ ParaContext paragraph_context(const LayoutContext& ctx, const FieldContext& fiel
         pc.char_grid.snap_chars = ctx.grid->snap_chars;
     }
     // display_a hides tracked deletions, display_b deletions that are moves;
-    // flag_e shows hidden text, flag_f shows field codes.
+    // show_hidden shows hidden text, field_codes shows field codes.
     pc.hide_deleted = ctx.display_a;
     pc.hide_moved_from = ctx.display_b;
-    pc.show_hidden = opt.flag_e;
-    pc.show_field_codes = opt.flag_f != 0;
+    pc.show_hidden = opt.show_hidden;
+    pc.show_field_codes = opt.field_codes != 0;
     pc.numerals = opt.numeral_mode;
     return pc;
 }
@@ -286,8 +286,8 @@ std::pair<ParaKey, std::int32_t> build_para_key(LayoutContext& ctx, const doc::P
         key.grid_chars = ctx.grid->chars ? 1 : 0;
     }
     key.in_text_box = ctx.text_box_depth != 0 ? 1 : 0;
-    key.flag_a = ctx.display_a ? 1 : 0;
-    key.flag_b = ctx.display_b ? 1 : 0;
+    key.hide_deleted = ctx.display_a ? 1 : 0;
+    key.hide_moved_from = ctx.display_b ? 1 : 0;
     if (scan.styleref && ctx.styleref_scope && !ctx.styleref_scope->is_none()) {
         key.styleref_fp = styleref_fingerprint(ctx.field_context(), para);
     }

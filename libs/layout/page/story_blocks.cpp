@@ -166,7 +166,7 @@ void place_paragraph(StoryRun& run, const doc::Paragraph& para, const doc::Block
 
     // Floats anchored in the paragraph.
     const ObjectMask mask = object_hidden_mask(document, para, run.inherited() ? &run.inherited()->chr : nullptr,
-                                               MaskView{ctx.opts().flag_e, ctx.display_a, ctx.display_b});
+                                               MaskView{ctx.opts().show_hidden, ctx.display_a, ctx.display_b});
     PlacementMap para_map;
     for (std::size_t i = 0; i < para.objects.size(); ++i) {
         const doc::InlineObject& object = para.objects[i];
@@ -292,12 +292,12 @@ StoryLayout layout_story_blocks(LayoutContext& ctx, const doc::StoryRef& story, 
     const doc::Document& document = ctx.document();
     const bool saved_a = ctx.display_a;
     const bool saved_b = ctx.display_b;
-    if (options.flag_c || (options.flag_d && story.is_body())) {
+    if (options.hide_markup || (options.revisions_in_balloons && story.is_body())) {
         ctx.display_a = true;
         ctx.display_b = true;
     } else {
-        ctx.display_a = options.flag_a;
-        ctx.display_b = options.flag_b;
+        ctx.display_a = options.hide_deleted;
+        ctx.display_b = options.hide_moved_from;
     }
 
     StoryRun run(ctx, story, prefix, width, in_cell, cell_base, depth, area);

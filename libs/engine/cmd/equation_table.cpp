@@ -1,0 +1,77 @@
+// The descriptor table of the equation commands, in the module's order. Their
+// handlers are not in the library yet: the dispatcher answers each with
+// "`{id}` is not built yet" until the module lands.
+
+#include "engine/cmd/module_tables.hpp"
+
+namespace quiltavel::engine {
+
+std::vector<CommandEntry> equation_spec_table() {
+    return {
+        {"insert.equation", "Equation", "Insert › Symbols", "Alt+=",
+         R"~({"linear"?: string, "latex"?: string, "builtin"?: "pythagoras|area|quadratic|binomial|expansion|euler|derivative|taylor|gaussian|fourier|trig1|trig2|normal|bayes", "display"?: bool, "edit"?: bool (default true)})~",
+         always_available, nullptr, true},
+        {"equation.edit", "Edit Equation", "Equation", "",
+         R"~({"pos"?: {"path": [[node, child]…], "off": n}})~",
+         always_available, nullptr, false},
+        {"equation.exit", "Leave Equation", "Equation", "",
+         R"~({"before"?: bool})~",
+         always_available, nullptr, false},
+        {"equation.type", "Type in Equation", "Equation", "",
+         R"~({"text": string})~",
+         always_available, nullptr, true},
+        {"equation.insertStructure", "Insert Structure", "Equation › Structures", "",
+         R"~({"id"?: string (see equation.gallery), "linear"?: string, "latex"?: string})~",
+         always_available, nullptr, true},
+        {"equation.insertSymbol", "Insert Symbol", "Equation › Symbols", "",
+         R"~({"char": string})~",
+         always_available, nullptr, true},
+        {"equation.move", "Move in Equation", "Equation", "",
+         R"~({"dir": "left|right|up|down|home|end|next|prev"})~",
+         always_available, nullptr, false},
+        {"equation.backspace", "Delete Back in Equation", "Equation", "",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"equation.delete", "Delete in Equation", "Equation", "",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"equation.enter", "Enter in Equation", "Equation", "",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"equation.convert", "Convert", "Equation › Conversions", "",
+         R"~({"to": "professional|linear", "all"?: bool})~",
+         always_available, nullptr, true},
+        {"equation.inputFormat", "Input Format", "Equation › Conversions", "",
+         R"~({"format": "unicode|latex"})~",
+         always_available, nullptr, false},
+        {"equation.normalText", "Normal Text", "Equation › Tools", "",
+         R"~({"value"?: bool})~",
+         always_available, nullptr, false},
+        {"equation.display", "Change to Display", "Equation", "",
+         R"~({"value"?: bool})~",
+         always_available, nullptr, true},
+        {"equation.justify", "Justification", "Equation", "",
+         R"~({"jc": "centerGroup|center|left|right"})~",
+         always_available, nullptr, true},
+        {"equation.number", "Equation Number", "Equation", "",
+         R"~({"value"?: bool})~",
+         always_available, nullptr, true},
+        {"equation.set", "Set Equation", "Equation", "",
+         R"~({"linear"?: string, "latex"?: string})~",
+         always_available, nullptr, true},
+        {"equation.get", "Equation Info", "Equation", "",
+         R"~({})~",
+         always_available, nullptr, false},
+        {"equation.gallery", "Equation Gallery", "Equation › Structures", "",
+         R"~({})~",
+         always_available, nullptr, false},
+        {"equation.structureActions", "Structure Actions", "Equation", "",
+         R"~({})~",
+         always_available, nullptr, false},
+        {"equation.structure", "Change Structure", "Equation", "",
+         R"~({"action": string (see equation.structureActions), "level"?: n})~",
+         always_available, nullptr, true},
+    };
+}
+
+}  // namespace quiltavel::engine

@@ -1,0 +1,77 @@
+// The descriptor table of the text commands, in the module's order. Their
+// handlers are not in the library yet: the dispatcher answers each with
+// "`{id}` is not built yet" until the module lands.
+
+#include "engine/cmd/module_tables.hpp"
+
+namespace quiltavel::engine {
+
+std::vector<CommandEntry> text_spec_table() {
+    return {
+        {"text.insert", "Type Text", "Editing", "",
+         R"~({"text": string})~",
+         always_available, nullptr, true},
+        {"text.newParagraph", "New Paragraph", "Editing", "Enter",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.lineBreak", "Line Break", "Editing", "Shift+Enter",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.pageBreak", "Page Break", "Insert › Pages", "Mod+Enter",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.columnBreak", "Column Break", "Layout › Breaks", "Mod+Shift+Enter",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.tab", "Tab", "Editing", "Tab",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.backTab", "Shift+Tab", "Editing", "Shift+Tab",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.backspace", "Backspace", "Editing", "Backspace",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.delete", "Delete", "Editing", "Delete",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.deleteWordBack", "Delete Previous Word", "Editing", "Mod+Backspace / Alt+Backspace",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.deleteWordForward", "Delete Next Word", "Editing", "Mod+Delete / Alt+Delete",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.nbsp", "Nonbreaking Space", "Insert › Symbols", "Mod+Shift+Space",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.nbHyphen", "Nonbreaking Hyphen", "Insert › Symbols", "Mod+Shift+-",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.optionalHyphen", "Optional Hyphen", "Insert › Symbols", "Mod+-",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.toggleUnicode", "Toggle Unicode Character", "Editing", "Alt+X",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.typeCode", "Type Character Code", "Editing", "",
+         R"~(see below)~",
+         always_available, nullptr, true},
+        {"text.emDash", "Em Dash", "Insert › Symbols", "Mod+Alt+-",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.copyright", "Copyright Sign", "Insert › Symbols", "Mod+Alt+C",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.registered", "Registered Sign", "Insert › Symbols", "Mod+Alt+R",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.trademark", "Trademark Sign", "Insert › Symbols", "Mod+Alt+T",
+         R"~({})~",
+         always_available, nullptr, true},
+        {"text.ellipsis", "Ellipsis", "Insert › Symbols", "Mod+Alt+.",
+         R"~({})~",
+         always_available, nullptr, true},
+    };
+}
+
+}  // namespace quiltavel::engine
