@@ -46,10 +46,13 @@ shoot() {
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to 60 s for a window of the given process; prints its id.
+# Waits up to 180 s for a window of the given process; prints its id.
 wait_for_window() {
   local pid=$1
-  for _ in $(seq 1 600); do
+  # A deadline rather than a count of tries: on a loaded machine each xdotool
+  # call takes a while, and a sanitized program's first frame even more.
+  local deadline=$((SECONDS + 180))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     local id
     id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     if [ -z "$id" ]; then id=$(xdotool search --name "Quiltavel Local" 2>/dev/null | head -n 1 || true); fi
@@ -57,6 +60,7 @@ wait_for_window() {
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
+  xwininfo -root -tree >&2 2>/dev/null || true
   return 1
 }
 
