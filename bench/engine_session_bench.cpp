@@ -55,7 +55,7 @@ Document engine_bench_document(std::size_t paragraphs) {
 }
 
 void BM_ExecuteDoNothing(benchmark::State& state) {
-    Session session(engine_bench_document(1'000), quiltavel::engine::testing::test_command_registry());
+    Session session(engine_bench_document(1'000), quiltavel::engine::test_commands::test_command_registry());
     const nlohmann::json args = nlohmann::json::object();
     for (auto _ : state) {
         auto result = session.execute("test.nothing", args);
@@ -68,7 +68,7 @@ BENCHMARK(BM_ExecuteDoNothing);
 // stays at its 500-step limit) and inserts one character at the caret.
 void BM_ExecuteInsertCharacter(benchmark::State& state) {
     Session session(engine_bench_document(static_cast<std::size_t>(state.range(0))),
-                    quiltavel::engine::testing::test_command_registry());
+                    quiltavel::engine::test_commands::test_command_registry());
     // The caret in the middle of the document.
     session.selection = quiltavel::engine::Selection::collapsed(
         quiltavel::doc::Pos::in_body(static_cast<std::uint32_t>(state.range(0) / 2), 4));
@@ -93,7 +93,7 @@ BENCHMARK(BM_ExecuteInsertCharacter)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 void BM_UndoMemoryFiveHundredEdits(benchmark::State& state) {
     const auto paragraphs = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        Session session(engine_bench_document(paragraphs), quiltavel::engine::testing::test_command_registry());
+        Session session(engine_bench_document(paragraphs), quiltavel::engine::test_commands::test_command_registry());
         session.selection = quiltavel::engine::Selection::collapsed(
             quiltavel::doc::Pos::in_body(static_cast<std::uint32_t>(paragraphs / 2), 0));
         const nlohmann::json args = nlohmann::json::object();

@@ -81,7 +81,7 @@ TEST(AutoCorrectLists, InitialCapsExceptionsAndTheUndoHook) {
 }
 
 TEST(AutoCorrectLists, UndoingTheCorrectionStepTeachesTheExceptionList) {
-    Session session(doc::Document::from_text("x"), testing::test_command_registry());
+    Session session(doc::Document::from_text("x"), test_commands::test_command_registry());
     ASSERT_TRUE(session.execute("format.bold", nlohmann::json::object()));
     AutoCorrectRecord record;
     record.abbreviation = "approx3.";

@@ -10,7 +10,7 @@ namespace {
 
 class FormatRevisions : public ::testing::Test {
 protected:
-    FormatRevisions() : session_(doc::Document::from_text("hello world\nsecond"), testing::test_command_registry()) {
+    FormatRevisions() : session_(doc::Document::from_text("hello world\nsecond"), test_commands::test_command_registry()) {
         session_.document.settings.track_changes = true;
         session_.selection = Selection{doc::Pos::in_body(0, 0), doc::Pos::in_body(0, 5)};
     }

@@ -24,7 +24,7 @@ doc::Document protected_document(std::string_view mode, std::string_view group, 
 }
 
 TEST(ProtectedContent, TypingInsideTheEditableRangeIsAllowedAndOutsideRolledBack) {
-    Session session(protected_document("readOnly", "everyone", ""), testing::test_command_registry());
+    Session session(protected_document("readOnly", "everyone", ""), test_commands::test_command_registry());
     session.selection = Selection::collapsed(doc::Pos::in_body(0, 7));
     ASSERT_TRUE(session.execute("text.insert", {{"text", "X"}}));
     EXPECT_EQ(session.document.body[0]->para()->text.substr(6, 4), "dXef");
@@ -42,7 +42,7 @@ TEST(ProtectedContent, TypingInsideTheEditableRangeIsAllowedAndOutsideRolledBack
 }
 
 TEST(ProtectedContent, RangesOfAnotherUserAreProtected) {
-    Session session(protected_document("comments", "", "Ann Lee"), testing::test_command_registry());
+    Session session(protected_document("comments", "", "Ann Lee"), test_commands::test_command_registry());
     session.author = "Bob";
     session.selection = Selection::collapsed(doc::Pos::in_body(0, 7));
     const CommandResult refused = session.execute("text.insert", {{"text", "X"}});

@@ -13,7 +13,7 @@ namespace {
 
 class ProtectionGate : public ::testing::Test {
 protected:
-    ProtectionGate() : session_(doc::Document::from_text("text"), testing::test_command_registry()) {}
+    ProtectionGate() : session_(doc::Document::from_text("text"), test_commands::test_command_registry()) {}
 
     std::string refusal(std::string_view id, const nlohmann::json& args = nlohmann::json::object()) {
         auto gate = protection_gate(session_, id, args);

@@ -11,7 +11,7 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
 protected:
-    Dispatcher() : session_(doc::Document::from_text("hello\nworld"), testing::test_command_registry()) {}
+    Dispatcher() : session_(doc::Document::from_text("hello\nworld"), test_commands::test_command_registry()) {}
 
     std::string body_text() const { return session_.document.story_text(doc::StoryRef::body(), 0); }
 

@@ -22,8 +22,7 @@ constexpr std::array<std::string_view, 14> kSessionLetterRegions = {"BZ", "CA", 
                                                                      "NI", "PA", "PH", "PR", "SV", "US", "VE"};
 
 bool session_uses_letter(const Locale& locale) {
-    if (locale.paper == 1) return true;
-    if (locale.paper == 0) return false;
+    if (locale.letter_paper) return *locale.letter_paper;
     return std::find(kSessionLetterRegions.begin(), kSessionLetterRegions.end(), locale.region) !=
            kSessionLetterRegions.end();
 }
@@ -141,7 +140,12 @@ void Session::stamp_document() {
 
 Locale Session::locale() const {
     if (locale_override) return session_parse_locale(*locale_override);
-    return Locale{language, region, paper_preference, measurement_preference};
+    // 0 and 1 choose, 2 leaves the choice to the region.
+    const auto choice = [](std::uint8_t preference) -> std::optional<bool> {
+        if (preference > 1) return std::nullopt;
+        return preference == 1;
+    };
+    return Locale{language, region, choice(paper_preference), choice(measurement_preference)};
 }
 
 MeasurementUnit Session::measurement_unit() const {

@@ -18,6 +18,7 @@
 
 #include "doc/char_props.hpp"
 #include "doc/document.hpp"
+#include "engine/prefs/locale.hpp"
 #include "engine/prefs/autocorrect_prefs.hpp"
 #include "engine/registry/command_entry.hpp"
 #include "engine/session/command_error.hpp"
@@ -81,13 +82,6 @@ struct SessionCheckpoint {
     bool typing_merge = false;
     bool join_next_command = false;
     bool modified = false;
-};
-
-struct Locale {
-    std::string language = "en";
-    std::string region = "US";
-    std::uint8_t paper = 2;        // 0 A4, 1 Letter, 2 by region
-    std::uint8_t measurement = 2;  // 0 metric, 1 US customary, 2 by region
 };
 
 // The display options of tracked changes that the layout of the view reads.

@@ -10,7 +10,7 @@ namespace {
 
 class UndoHistory : public ::testing::Test {
 protected:
-    UndoHistory() : session_(doc::Document::from_text("base"), testing::test_command_registry()) {}
+    UndoHistory() : session_(doc::Document::from_text("base"), test_commands::test_command_registry()) {}
 
     void type(const char* text) { ASSERT_TRUE(session_.execute("text.insert", {{"text", text}})); }
     void bold() { ASSERT_TRUE(session_.execute("format.bold", nlohmann::json::object())); }
@@ -105,7 +105,7 @@ TEST_F(UndoHistory, ACheckpointAtTheLimitGivesBackTheOriginalSteps) {
 TEST_F(UndoHistory, StepsShareUntouchedBlocksWithTheLiveDocument) {
     doc::Document big = doc::Document::from_text(std::string(2000, 'p'));
     for (int i = 0; i < 1200; ++i) big.body.push_back(doc::Paragraph::create("line", doc::CharProps{}));
-    Session session(std::move(big), testing::test_command_registry());
+    Session session(std::move(big), test_commands::test_command_registry());
     ASSERT_TRUE(session.execute("text.insert", {{"text", "z"}}));
     const doc::BlockList& live = session.document.body;
     const doc::BlockList& step = session.undo_stack().back()->document.body;

@@ -9,7 +9,7 @@
 #include "engine/cmd/params.hpp"
 #include "engine/session/session.hpp"
 
-namespace quiltavel::engine::testing {
+namespace quiltavel::engine::test_commands {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::shared_ptr<const CommandRegistry> test_command_registry() {
     return std::make_shared<const CommandRegistry>(std::move(rows));
 }
 
-}  // namespace quiltavel::engine::testing
+}  // namespace quiltavel::engine::test_commands

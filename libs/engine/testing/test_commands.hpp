@@ -8,7 +8,7 @@
 
 #include "engine/registry/command_entry.hpp"
 
-namespace quiltavel::engine::testing {
+namespace quiltavel::engine::test_commands {
 
 // The rows:
 //   "text.insert" {"text": string}: inserts at the caret (edits; label "Type Text");
@@ -25,4 +25,4 @@ namespace quiltavel::engine::testing {
 std::vector<CommandEntry> test_command_rows();
 std::shared_ptr<const CommandRegistry> test_command_registry();
 
-}  // namespace quiltavel::engine::testing
+}  // namespace quiltavel::engine::test_commands
