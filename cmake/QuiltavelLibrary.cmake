@@ -14,7 +14,7 @@ set(QUILTAVEL_TEST_PCH
 # use (the model's variant copy, compare and destroy code above all) once per
 # file. Batches of sources compiled as one unit do that work once per batch.
 option(QUILTAVEL_UNITY "Compile each library and test executable in batches of sources" ON)
-set(QUILTAVEL_UNITY_BATCH 32 CACHE STRING "Sources per batch")
+set(QUILTAVEL_UNITY_BATCH 64 CACHE STRING "Sources per batch")
 
 function(quiltavel_batch_sources target)
   if(QUILTAVEL_UNITY)
