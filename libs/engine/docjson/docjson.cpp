@@ -1,6 +1,6 @@
 #include "engine/docjson/docjson.hpp"
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/json_out.hpp"
 
 namespace quiltavel::engine {

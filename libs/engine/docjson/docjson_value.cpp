@@ -1,6 +1,6 @@
 #include "engine/docjson/docjson_value.hpp"
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/value_out.hpp"
 
 namespace quiltavel::engine {

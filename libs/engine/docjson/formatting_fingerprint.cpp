@@ -1,6 +1,6 @@
 #include "engine/docjson/formatting_fingerprint.hpp"
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/json_out.hpp"
 
 namespace quiltavel::engine {

@@ -1,7 +1,7 @@
 // Field tables of blocks, paragraphs, tables, content controls, inline
 // objects, drawings and equations.
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/internal/tagged.hpp"
 #include "engine/docjson/internal/record_macros.hpp"
 

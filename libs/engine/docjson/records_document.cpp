@@ -1,7 +1,7 @@
 // Field tables of the document root and its collections: parts, comments,
 // revisions, settings, properties, styles and numbering.
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/internal/record_macros.hpp"
 
 namespace quiltavel::engine::docjson {

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "engine/docjson/internal/specs.hpp"
+#include "engine/docjson/internal/record_tables.hpp"
 #include "engine/docjson/internal/tagged.hpp"
 #include "engine/docjson/internal/record_macros.hpp"
 

@@ -10,7 +10,7 @@
 #include "layout/itemize.hpp"
 #include "layout/para_layout.hpp"
 
-namespace quiltavel::layout::itemize_pieces_test {
+namespace quiltavel::layout::long_run_shaping_test {
 namespace {
 
 TEST(ShapingPiecesTest, PieceEndsAtAClusterEdgeWithinTheLimit) {
@@ -85,4 +85,4 @@ TEST(ShapingPiecesTest, LongWordIsShapedPieceByPiece) {
 }
 
 }  // namespace
-}  // namespace quiltavel::layout::itemize_pieces_test
+}  // namespace quiltavel::layout::long_run_shaping_test
