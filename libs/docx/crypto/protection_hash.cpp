@@ -1,4 +1,5 @@
 #include "docx/crypto/protection_hash.hpp"
+#include "docx/read/attr_values.hpp"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -47,18 +48,6 @@ SecretBytes legacy_password_bytes(std::string_view password) {
   return out;
 }
 
-// An optional "+", then decimal digits only, below 2^32.
-std::optional<std::uint32_t> parse_protection_u32(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > UINT32_MAX) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
 
 std::optional<HashAlgorithm> legacy_algorithm(std::uint32_t sid) {
   switch (sid) {
@@ -82,7 +71,7 @@ ProtectionCheck verify_transitional_form(const std::vector<ProtectionAttr>& attr
   if (attr_trimmed(attrs, "w:algIdExt")) return ProtectionCheck::Unsupported;
   const auto sid_text = attr_trimmed(attrs, "w:cryptAlgorithmSid");
   if (!sid_text) return ProtectionCheck::Unsupported;
-  const auto sid = parse_protection_u32(*sid_text);
+  const auto sid = parse_plain_u32(*sid_text);
   const auto algorithm = sid ? legacy_algorithm(*sid) : std::nullopt;
   if (!algorithm) return ProtectionCheck::Unsupported;
   std::string key = legacy_password_hash_hex(password);
@@ -144,7 +133,7 @@ ProtectionCheck check_protection_hash(HashAlgorithm algorithm, std::optional<std
   if (!salt_bytes) return ProtectionCheck::Unsupported;
   std::uint32_t rounds = 0;
   if (spin) {
-    const auto parsed = parse_protection_u32(*spin);
+    const auto parsed = parse_plain_u32(*spin);
     if (!parsed || *parsed > MAX_SPIN_COUNT) return ProtectionCheck::Unsupported;
     rounds = *parsed;
   }

@@ -196,4 +196,16 @@ std::string first_chars(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, pos));
 }
 
+std::optional<std::uint32_t> parse_plain_u32(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (!base::is_ascii_digit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace quiltavel::docx

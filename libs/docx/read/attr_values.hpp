@@ -29,6 +29,9 @@ inline constexpr float kLineDivisor = 240.0f;
 // for a trimmed text that is empty or longer than 40 bytes.
 std::optional<std::int64_t> parse_int_attr(std::string_view text);
 
+// An unsigned 32-bit decimal number: an optional "+", then ASCII digits only.
+std::optional<std::uint32_t> parse_plain_u32(std::string_view text);
+
 // The integer value of the attribute `name`, where it is present and reads as one.
 std::optional<std::int64_t> int_attr(const XmlElement& element, std::string_view name);
 

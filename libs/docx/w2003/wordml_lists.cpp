@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "docx/w2003/internal/wordml_context.hpp"
+#include "docx/read/attr_values.hpp"
 
 namespace quiltavel::docx {
 
@@ -27,18 +28,6 @@ std::string_view trim_wordml_space(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-// An unsigned 32-bit decimal number: an optional "+", then digits only.
-std::optional<std::uint32_t> parse_wordml_u32(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > UINT32_MAX) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
 
 std::string_view number_format_name(std::optional<std::uint32_t> code) {
   if (!code) return "decimal";
@@ -144,7 +133,7 @@ XmlElement convert_wordml_list_pr(const XmlElement& list_pr) {
 
 XmlElement convert_wordml_nfc(const XmlElement& nfc) {
   const auto val = nfc.attr("w:val");
-  const std::optional<std::uint32_t> code = val ? parse_wordml_u32(trim_wordml_space(*val)) : std::nullopt;
+  const std::optional<std::uint32_t> code = val ? parse_plain_u32(trim_wordml_space(*val)) : std::nullopt;
   return element_with_val("w:numFmt", number_format_name(code));
 }
 
