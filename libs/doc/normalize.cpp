@@ -25,6 +25,25 @@ bool table_needs_repair(const Table& table) {
     return false;
 }
 
+// A table standing directly in the body whose cells end without a paragraph
+// gets one in each such cell (copied first when shared).
+void repair_body_table_at(Document& doc, std::size_t i) {
+    const Table* table = doc.body[i]->table();
+    if (!table || !table_needs_repair(*table)) return;
+    Table& writable = *doc.body.make_unique(i).table();
+    for (Row& row : writable.rows) {
+        for (Cell& cell : row.cells) {
+            if (cell_needs_repair(cell)) cell.blocks.push_back(make_block(Paragraph::empty()));
+        }
+    }
+}
+
+void give_empty_parts_a_paragraph(Document& doc) {
+    for (auto& [id, part] : doc.parts) {
+        if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph::empty()));
+    }
+}
+
 }  // namespace
 
 void normalize_blocks(Document& doc) {
@@ -33,38 +52,20 @@ void normalize_blocks(Document& doc) {
     // Only tables standing directly in the body; nested cells may end with a table.
     for (std::size_t i = 0; i < doc.body.size(); ++i) {
         if (i + kPrefetchAhead < doc.body.size()) prefetch_kind(*doc.body[i + kPrefetchAhead]);
-        const Table* table = doc.body[i]->table();
-        if (!table || !table_needs_repair(*table)) continue;
-        Table& writable = *doc.body.make_unique(i).table();
-        for (Row& row : writable.rows) {
-            for (Cell& cell : row.cells) {
-                if (cell_needs_repair(cell)) cell.blocks.push_back(make_block(Paragraph::empty()));
-            }
-        }
+        repair_body_table_at(doc, i);
     }
 
-    for (auto& [id, part] : doc.parts) {
-        if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph::empty()));
-    }
+    give_empty_parts_a_paragraph(doc);
 }
 
 void normalize_blocks_changed(Document& doc, const Document& before) {
     if (needs_trailing_paragraph(doc.body)) doc.body.push_back(make_block(Paragraph::empty()));
     for (const auto& [first, last] : doc.body.ranges_not_shared_with(before.body)) {
         for (std::size_t i = first; i < last && i < doc.body.size(); ++i) {
-            const Table* table = doc.body[i]->table();
-            if (!table || !table_needs_repair(*table)) continue;
-            Table& writable = *doc.body.make_unique(i).table();
-            for (Row& row : writable.rows) {
-                for (Cell& cell : row.cells) {
-                    if (cell_needs_repair(cell)) cell.blocks.push_back(make_block(Paragraph::empty()));
-                }
-            }
+            repair_body_table_at(doc, i);
         }
     }
-    for (auto& [id, part] : doc.parts) {
-        if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph::empty()));
-    }
+    give_empty_parts_a_paragraph(doc);
 }
 
 }  // namespace quiltavel::doc
